@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <map/geodesy.h>
+
 #include "demo_common.h"
 #include "demo_documents.h"
 #include "demo_fleet.h"
@@ -136,15 +138,12 @@ LoopbackReply speedEvents(const std::string& id, const RecordedRequest& request)
   return LoopbackReply::json(200, Json{{"events", list}}.dump());
 }
 
+fw::map::LatLng placeOf(const Json& fix) {
+  return {fix.at("latitude").get<double>(), fix.at("longitude").get<double>()};
+}
+
 double kmBetween(const Json& a, const Json& b) {
-  const double toRad = kPi / 180.0;
-  const double la1 = a.at("latitude").get<double>() * toRad;
-  const double la2 = b.at("latitude").get<double>() * toRad;
-  const double dLat = la2 - la1;
-  const double dLon = (b.at("longitude").get<double>() - a.at("longitude").get<double>()) * toRad;
-  const double h =
-      std::sin(dLat / 2) * std::sin(dLat / 2) + std::cos(la1) * std::cos(la2) * std::sin(dLon / 2) * std::sin(dLon / 2);
-  return 2 * 6371.0 * std::asin(std::sqrt(h));
+  return fw::map::geodesy::haversineDistance(placeOf(a), placeOf(b)) / 1000.0;
 }
 
 // The trips of the period as the history and the stops above draw them: one trip between

@@ -3,9 +3,11 @@
 #include <ui/style_class.h>
 
 #include <algorithm>
+#include <any>
 
 #include "base/i18n/tr.h"
 #include "components/fixed_style.h"
+#include "components/modal_closed.h"
 #include "components/office/office_dialog_style.h"
 #include "components/office/office_width.h"
 
@@ -70,6 +72,13 @@ bool OfficeFormDialog::on_key_press_event(GdkEventKey* event) {
     return true;
   }
   return fw::ui::ModalLayer::on_key_press_event(event);
+}
+
+fw::Task<std::optional<std::string>> closedWithId(fw::ui::ModalLayer& dialog) {
+  fw::Task<std::any> closing = modalClosed(dialog);
+  const std::any answer = co_await std::move(closing);
+  if (const auto* id = std::any_cast<std::string>(&answer)) co_return *id;
+  co_return std::nullopt;
 }
 
 }  // namespace app::office

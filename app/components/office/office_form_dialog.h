@@ -1,5 +1,6 @@
 #pragma once
 
+#include <async/task.h>
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
@@ -46,5 +47,9 @@ class OfficeFormDialog : public fw::ui::ModalLayer {
   fw::ui::ActionButton cancel_;
   fw::ui::ActionButton save_;
 };
+
+// What an office form `dialog`, opened as a modal, closes with: the id of what it saved,
+// none when it closed without one.
+fw::Task<std::optional<std::string>> closedWithId(fw::ui::ModalLayer& dialog);
 
 }  // namespace app::office

@@ -7,6 +7,7 @@
 
 #include "data/alerts/dio_fleet_alert_repository.h"
 #include "data/alerts/fleet_alert_repository.h"
+#include "data/local/local_first_parts.h"
 #include "data/local/local_rows.h"
 
 namespace app {
@@ -51,11 +52,7 @@ class LocalFleetAlertRepository final : public FleetAlertRepository {
   // the store's indexes, so that its cost follows the page and not the alerts held.
   static fw::Task<AlertFeedPage> storePage(LocalRows rows, AlertFeedQuery query);
 
-  struct Parts {
-    std::shared_ptr<LocalStore> store;
-    std::shared_ptr<DioFleetAlertRepository> remote;
-    Clock clock;
-  };
+  using Parts = LocalFirstParts<DioFleetAlertRepository, Clock>;
 
  private:
   std::shared_ptr<const Parts> parts_;

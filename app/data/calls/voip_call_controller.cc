@@ -12,6 +12,7 @@
 #include <text/trimmed_text.h>
 
 #include "base/api/api_failure.h"
+#include "base/api/best_effort.h"
 
 namespace app {
 namespace {
@@ -57,11 +58,8 @@ std::string inviteErrorCode(const fw::HttpException& e) {
 }
 
 fw::Task<void> settleInto(fw::Task<void> work, std::shared_ptr<fw::Completer<void>> done) {
-  try {
-    co_await std::move(work);
-  } catch (const std::exception&) {
-    logUnlessCancelled(kLogPrefix, "a step failed", std::current_exception());
-  }
+  fw::Task<void> workTried = bestEffort(kLogPrefix, "a step failed", std::move(work));
+  co_await std::move(workTried);
   if (!done->isCompleted()) done->complete();
 }
 
@@ -260,11 +258,8 @@ fw::Task<void> VoipCallController::reject(std::string quickReply) {
   auto self = shared_from_this();
   if (ended_) co_return;
   const std::string reply = fw::trimmedText(quickReply);
-  try {
-    (void)co_await api_->reject(state_.callId, reply);
-  } catch (const std::exception&) {
-    logUnlessCancelled(kLogPrefix, "reject failed", std::current_exception());
-  }
+  fw::Task<void> rejectTried = bestEffort(kLogPrefix, "reject failed", api_->reject(state_.callId, reply));
+  co_await std::move(rejectTried);
   if (reply.empty())
     co_await end("rejected_by_callee");
   else
@@ -280,11 +275,8 @@ fw::Task<void> VoipCallController::hangUp() {
   }
   const bool outgoing = state_.phase == CallPhase::outgoing;
   if (!state_.callId.empty()) {
-    try {
-      (void)co_await api_->end(state_.callId);
-    } catch (const std::exception&) {
-      logUnlessCancelled(kLogPrefix, "end failed", std::current_exception());
-    }
+    fw::Task<void> endTried = bestEffort(kLogPrefix, "end failed", api_->end(state_.callId));
+    co_await std::move(endTried);
   }
   if (outgoing)
     co_await end("caller_cancelled");
@@ -366,16 +358,10 @@ fw::Task<void> VoipCallController::dispose() {
   candidateSub_.cancel();
   peerSub_.cancel();
   stateSub_.cancel();
-  try {
-    co_await media_->dispose();
-  } catch (const std::exception&) {
-    logUnlessCancelled(kLogPrefix, "dispose failed", std::current_exception());
-  }
-  try {
-    co_await socket_->close();
-  } catch (const std::exception&) {
-    logUnlessCancelled(kLogPrefix, "close failed", std::current_exception());
-  }
+  fw::Task<void> disposeTried = bestEffort(kLogPrefix, "dispose failed", media_->dispose());
+  co_await std::move(disposeTried);
+  fw::Task<void> closeTried = bestEffort(kLogPrefix, "close failed", socket_->close());
+  co_await std::move(closeTried);
 }
 
 // ---- records and signals --------------------------------------------------------------
@@ -529,11 +515,8 @@ fw::Task<void> VoipCallController::goLive() {
   co_await openMedia();
   if (ended_) co_return;
   if (notice && wasOpen) {
-    try {
-      co_await media_->setMuted(true);
-    } catch (const std::exception&) {
-      logUnlessCancelled(kLogPrefix, "setMuted failed", std::current_exception());
-    }
+    fw::Task<void> setMutedTried = bestEffort(kLogPrefix, "setMuted failed", media_->setMuted(true));
+    co_await std::move(setMutedTried);
   }
   if (record) {
     VoipCallStateChanges c;
@@ -558,11 +541,8 @@ fw::Task<void> VoipCallController::openMedia() {
   try {
     co_await media_->open(iceServers_);
     if (holdingMic()) {
-      try {
-        co_await media_->setMuted(true);
-      } catch (const std::exception&) {
-        logUnlessCancelled(kLogPrefix, "setMuted failed", std::current_exception());
-      }
+      fw::Task<void> setMutedTried = bestEffort(kLogPrefix, "setMuted failed", media_->setMuted(true));
+      co_await std::move(setMutedTried);
     }
     std::weak_ptr<VoipCallController> weak = weak_from_this();
     candidateSub_ = media_->localCandidates().listen([weak](const fw::Json& candidate) {
@@ -590,11 +570,8 @@ fw::Task<void> VoipCallController::playNotice() {
   if (!inTime) co_await noticePlayer_->stop();
   noticeDone_ = true;
   if (ended_) co_return;
-  try {
-    co_await media_->setMuted(state_.muted);
-  } catch (const std::exception&) {
-    logUnlessCancelled(kLogPrefix, "setMuted failed", std::current_exception());
-  }
+  fw::Task<void> setMutedTried = bestEffort(kLogPrefix, "setMuted failed", media_->setMuted(state_.muted));
+  co_await std::move(setMutedTried);
   if (ended_) co_return;
   VoipCallStateChanges c;
   c.noticePlaying = false;
@@ -702,16 +679,10 @@ fw::Task<void> VoipCallController::end(std::optional<std::string> endReason, std
   }
   stateSub_.cancel();
   signalSub_.cancel();
-  try {
-    co_await media_->dispose();
-  } catch (const std::exception&) {
-    logUnlessCancelled(kLogPrefix, "dispose failed", std::current_exception());
-  }
-  try {
-    co_await socket_->close();
-  } catch (const std::exception&) {
-    logUnlessCancelled(kLogPrefix, "close failed", std::current_exception());
-  }
+  fw::Task<void> disposeTried = bestEffort(kLogPrefix, "dispose failed", media_->dispose());
+  co_await std::move(disposeTried);
+  fw::Task<void> closeTried = bestEffort(kLogPrefix, "close failed", socket_->close());
+  co_await std::move(closeTried);
 }
 
 void VoipCallController::onConnectionState(const std::string& word) {
@@ -802,11 +773,9 @@ fw::Task<void> VoipCallController::drainEarlyFrames() {
       std::string from = next.from.value_or(state_.remoteUserId);
       co_await onBaseOffer(std::move(next), std::move(from));
     } else {
-      try {
-        co_await media_->acceptCandidate(*next.payload);
-      } catch (const std::exception&) {
-        logUnlessCancelled(kLogPrefix, "acceptCandidate failed", std::current_exception());
-      }
+      fw::Task<void> acceptCandidateTried =
+          bestEffort(kLogPrefix, "acceptCandidate failed", media_->acceptCandidate(*next.payload));
+      co_await std::move(acceptCandidateTried);
     }
   }
   draining_ = false;
@@ -853,11 +822,8 @@ fw::Task<void> VoipCallController::onExtraOffer(CallSignal signal, std::string f
 
 fw::Task<void> VoipCallController::safeClosePeer(std::string userId) {
   extraPeers_.erase(userId);
-  try {
-    co_await media_->closePeer(userId);
-  } catch (const std::exception&) {
-    logUnlessCancelled(kLogPrefix, "closePeer failed", std::current_exception());
-  }
+  fw::Task<void> closePeerTried = bestEffort(kLogPrefix, "closePeer failed", media_->closePeer(userId));
+  co_await std::move(closePeerTried);
 }
 
 fw::Task<void> VoipCallController::onAnswer(CallSignal signal) {
@@ -875,11 +841,9 @@ fw::Task<void> VoipCallController::onAnswer(CallSignal signal) {
     co_return;
   }
   if (signal.from && extraPeers_.count(*signal.from)) {
-    try {
-      co_await media_->acceptDescriptionFor(*signal.from, *signal.payload);
-    } catch (const std::exception&) {
-      logUnlessCancelled(kLogPrefix, "acceptDescriptionFor failed", std::current_exception());
-    }
+    fw::Task<void> acceptDescriptionForTried = bestEffort(kLogPrefix, "acceptDescriptionFor failed",
+                                                          media_->acceptDescriptionFor(*signal.from, *signal.payload));
+    co_await std::move(acceptDescriptionForTried);
   }
 }
 
@@ -891,11 +855,9 @@ fw::Task<void> VoipCallController::onRemoteCandidate(CallSignal signal) {
     co_return;
   }
   if (signal.from && extraPeers_.count(*signal.from)) {
-    try {
-      co_await media_->acceptCandidateFor(*signal.from, *signal.payload);
-    } catch (const std::exception&) {
-      logUnlessCancelled(kLogPrefix, "acceptCandidateFor failed", std::current_exception());
-    }
+    fw::Task<void> acceptCandidateForTried =
+        bestEffort(kLogPrefix, "acceptCandidateFor failed", media_->acceptCandidateFor(*signal.from, *signal.payload));
+    co_await std::move(acceptCandidateForTried);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "base/api/api_failure.h"
+#include "base/api/best_effort.h"
 
 namespace app {
 
@@ -200,11 +201,9 @@ fw::Task<void> WebRtcCallMedia::closePeer(std::string key) {
   extraPeers_.erase(it);
   c.events.cancel();
   if (c.pcId.empty()) co_return;
-  try {
-    co_await client_.closePeerConnection(c.pcId);
-  } catch (const std::exception&) {
-    logUnlessCancelled(kLogPrefix, "closePeerConnection failed", std::current_exception());
-  }
+  fw::Task<void> closePeerConnectionTried =
+      bestEffort(kLogPrefix, "closePeerConnection failed", client_.closePeerConnection(c.pcId));
+  co_await std::move(closePeerConnectionTried);
 }
 
 fw::Task<void> WebRtcCallMedia::setMuted(bool muted) {
@@ -213,11 +212,9 @@ fw::Task<void> WebRtcCallMedia::setMuted(bool muted) {
 }
 
 fw::Task<void> WebRtcCallMedia::setSpeaker(bool on) {
-  try {
-    co_await client_.setSpeakerphoneOn(on);
-  } catch (const std::exception&) {
-    logUnlessCancelled(kLogPrefix, "setSpeakerphoneOn failed", std::current_exception());
-  }
+  fw::Task<void> setSpeakerphoneOnTried =
+      bestEffort(kLogPrefix, "setSpeakerphoneOn failed", client_.setSpeakerphoneOn(on));
+  co_await std::move(setSpeakerphoneOnTried);
 }
 
 fw::Task<void> WebRtcCallMedia::startRecording() {
@@ -265,39 +262,29 @@ fw::Task<void> WebRtcCallMedia::dispose() {
   for (auto& [key, c] : extras) {
     c.events.cancel();
     if (c.pcId.empty()) continue;
-    try {
-      co_await client_.closePeerConnection(c.pcId);
-    } catch (const std::exception&) {
-      logUnlessCancelled(kLogPrefix, "closePeerConnection failed", std::current_exception());
-    }
+    fw::Task<void> closePeerConnectionTried =
+        bestEffort(kLogPrefix, "closePeerConnection failed", client_.closePeerConnection(c.pcId));
+    co_await std::move(closePeerConnectionTried);
   }
   if (main_) {
     main_->events.cancel();
     std::string pcId = main_->pcId;
     main_.reset();
-    try {
-      co_await client_.closePeerConnection(pcId);
-    } catch (const std::exception&) {
-      logUnlessCancelled(kLogPrefix, "closePeerConnection failed", std::current_exception());
-    }
+    fw::Task<void> closePeerConnectionTried =
+        bestEffort(kLogPrefix, "closePeerConnection failed", client_.closePeerConnection(pcId));
+    co_await std::move(closePeerConnectionTried);
   }
   if (localStream_) {
     std::string id = localStream_->id;
     localStream_.reset();
-    try {
-      co_await client_.disposeStream(id);
-    } catch (const std::exception&) {
-      logUnlessCancelled(kLogPrefix, "disposeStream failed", std::current_exception());
-    }
+    fw::Task<void> disposeStreamTried = bestEffort(kLogPrefix, "disposeStream failed", client_.disposeStream(id));
+    co_await std::move(disposeStreamTried);
   }
   if (remoteStream_) {
     std::string id = *remoteStream_;
     remoteStream_.reset();
-    try {
-      co_await client_.disposeStream(id);
-    } catch (const std::exception&) {
-      logUnlessCancelled(kLogPrefix, "disposeStream failed", std::current_exception());
-    }
+    fw::Task<void> disposeStreamTried = bestEffort(kLogPrefix, "disposeStream failed", client_.disposeStream(id));
+    co_await std::move(disposeStreamTried);
   }
   localCandidates_.close();
   connectionStates_.close();

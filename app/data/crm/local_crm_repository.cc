@@ -659,7 +659,7 @@ fw::Task<CrmClient> updateContactLocally(PartsPtr parts, std::string id, fw::Jso
 LocalCrmRepository::LocalCrmRepository(std::shared_ptr<LocalStore> store, std::shared_ptr<KavriApi> rest,
                                        std::shared_ptr<DioCrmRepository> remote, CrmClock clock, MyId myId)
     : parts_(std::make_shared<const Parts>(
-          Parts{std::move(store), std::move(rest), std::move(remote), std::move(clock), std::move(myId)})) {}
+          Parts{{std::move(store), std::move(remote), std::move(clock)}, std::move(rest), std::move(myId)})) {}
 
 std::vector<CrmActivity> LocalCrmRepository::sortLogNewestFirst(std::vector<CrmActivity> activities) {
   std::stable_sort(activities.begin(), activities.end(), [](const CrmActivity& a, const CrmActivity& b) {

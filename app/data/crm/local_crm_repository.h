@@ -8,6 +8,7 @@
 
 #include "data/crm/crm_instant.h"
 #include "data/crm/dio_crm_repository.h"
+#include "data/local/local_first_parts.h"
 
 namespace app {
 
@@ -73,11 +74,8 @@ class LocalCrmRepository final : public CrmRepository {
   // A new list by "occurredAt", latest first; equal times by id, greatest first.
   static std::vector<CrmActivity> sortLogNewestFirst(std::vector<CrmActivity> activities);
 
-  struct Parts {
-    std::shared_ptr<LocalStore> store;
+  struct Parts : LocalFirstParts<DioCrmRepository, CrmClock> {
     std::shared_ptr<KavriApi> rest;
-    std::shared_ptr<DioCrmRepository> remote;
-    CrmClock clock;
     MyId myId;
   };
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "data/documents/dio_fleet_document_repository.h"
+#include "data/local/local_first_parts.h"
 #include "data/local/local_rows.h"
 
 namespace app {
@@ -49,11 +50,7 @@ class LocalFleetDocumentRepository final : public FleetDocumentRepository {
   // when they are not zero ("...09.120345Z").
   static std::string createdAtText(std::chrono::system_clock::time_point at);
 
-  struct Parts {
-    std::shared_ptr<LocalStore> store;
-    std::shared_ptr<DioFleetDocumentRepository> remote;
-    Clock clock;
-  };
+  using Parts = LocalFirstParts<DioFleetDocumentRepository, Clock>;
 
  private:
   std::shared_ptr<const Parts> parts_;

@@ -4,6 +4,7 @@
 
 #include "base/api/api_failure.h"
 #include "base/api/api_provider.h"
+#include "base/api/best_effort.h"
 #include "base/session/session_storage_provider.h"
 #include "data/auth/auth_provider.h"
 #include "data/online/online_provider.h"
@@ -54,11 +55,7 @@ fw::Task<MeData> loadMe(SessionStorage storage, std::shared_ptr<KavriApi> api, s
     failure = std::current_exception();
   }
   if (response) {
-    try {
-      setOnline(true);
-    } catch (...) {
-      logUnlessCancelled(kLogPrefix, "the online flag could not be set", std::current_exception());
-    }
+    bestEffort(kLogPrefix, "the online flag could not be set", [&] { setOnline(true); });
     fw::Json body = response->json();
     if (body.is_null()) body = fw::Json::object();
     MeData document = MeData::fromJson(body);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "data/local/local_first_parts.h"
 #include "data/local/local_rows.h"
 #include "data/missions/dio_mission_repository.h"
 
@@ -46,11 +47,7 @@ class LocalMissionRepository final : public MissionRepository {
   // indexes, folding the mission number's case as localPage does.
   static fw::Task<std::vector<Mission>> storePage(LocalRows rows, MissionFilter filter);
 
-  struct Parts {
-    std::shared_ptr<LocalStore> store;
-    std::shared_ptr<DioMissionRepository> remote;
-    Clock clock;
-  };
+  using Parts = LocalFirstParts<DioMissionRepository, Clock>;
 
  private:
   std::shared_ptr<const Parts> parts_;

@@ -23,7 +23,7 @@
 #include "data/local/store_time.h"
 #include "data/office/office_providers.h"
 #include "data/office/saved_copies.h"
-#include "data/orgs/org_providers.h"
+#include "data/orgs/org_scoped_query.h"
 #include "data/sync/ids.h"
 #include "data/sync/store_providers.h"
 #include "data/wire/api_fetch.h"
@@ -139,19 +139,7 @@ struct OfficeApi::Queue {
 OfficeApi::OfficeApi(fw::ProviderContainer& container) : container_(&container), queue_(std::make_shared<Queue>()) {}
 
 fw::QueryParameters OfficeApi::query(const fw::QueryParameters& extra) const {
-  fw::QueryParameters parameters;
-  const std::optional<std::string> orgId = container_->read(effectiveOrgIdProvider);
-  if (orgId && !orgId->empty()) parameters.emplace_back("orgId", *orgId);
-  for (const auto& [name, value] : extra) {
-    // Compared through a copy: a lambda may not capture a structured binding (clang).
-    const std::string& key = name;
-    auto same = std::find_if(parameters.begin(), parameters.end(), [&key](const auto& p) { return p.first == key; });
-    if (same != parameters.end())
-      same->second = value;
-    else
-      parameters.emplace_back(name, value);
-  }
-  return parameters;
+  return orgScopedQuery(*container_, extra);
 }
 
 fw::Task<fw::Json> OfficeApi::call(std::string method, std::string path, std::optional<fw::Json> body,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/api/api_failure.h"
+#include "base/api/best_effort.h"
 #include "base/session/session_storage_provider.h"
 #include "data/orgs/org_providers.h"
 #include "data/provider_future.h"
@@ -26,19 +27,15 @@ fw::Task<std::optional<std::string>> savedOrg(SessionStorage storage) {
 }
 
 fw::Task<void> clearSavedOrg(SessionStorage storage) {
-  try {
-    co_await storage.clearOrg();
-  } catch (...) {
-    logUnlessCancelled(kLogPrefix, "the saved organisation could not be forgotten", std::current_exception());
-  }
+  fw::Task<void> clearOrgTried =
+      bestEffort(kLogPrefix, "the saved organisation could not be forgotten", storage.clearOrg());
+  co_await std::move(clearOrgTried);
 }
 
 fw::Task<void> saveChosenOrg(SessionStorage storage, std::string id) {
-  try {
-    co_await storage.saveOrg(std::move(id));
-  } catch (...) {
-    logUnlessCancelled(kLogPrefix, "the chosen organisation could not be saved", std::current_exception());
-  }
+  fw::Task<void> saveOrgTried =
+      bestEffort(kLogPrefix, "the chosen organisation could not be saved", storage.saveOrg(std::move(id)));
+  co_await std::move(saveOrgTried);
 }
 
 void setSelection(const Selection& selection, std::optional<std::string> id) {

@@ -6,13 +6,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
 #include "base/api/api_provider.h"
 #include "base/api/record_route.h"
-#include "data/orgs/org_providers.h"
+#include "data/orgs/org_scoped_query.h"
 #include "data/wire/api_fetch.h"
 #include "data/wire/online_mark.h"
 
@@ -98,19 +97,7 @@ auto fixed(const char* path) {
 SupplyApi::SupplyApi(fw::ProviderContainer& container) : container_(&container) {}
 
 fw::QueryParameters SupplyApi::query(const fw::QueryParameters& extra) const {
-  fw::QueryParameters parameters;
-  const std::optional<std::string> orgId = container_->read(effectiveOrgIdProvider);
-  if (orgId && !orgId->empty()) parameters.emplace_back("orgId", *orgId);
-  for (const auto& [name, value] : extra) {
-    // Compared through a copy: a lambda may not capture a structured binding (clang).
-    const std::string& key = name;
-    auto same = std::find_if(parameters.begin(), parameters.end(), [&key](const auto& p) { return p.first == key; });
-    if (same != parameters.end())
-      same->second = value;
-    else
-      parameters.emplace_back(name, value);
-  }
-  return parameters;
+  return orgScopedQuery(*container_, extra);
 }
 
 namespace {

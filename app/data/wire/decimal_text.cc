@@ -15,11 +15,4 @@ std::string fixedDecimals(double value, int decimals) {
 
 std::string shortestReal(double value) { return fw::textOf(nlohmann::ordered_json(value)); }
 
-std::string fixedDecimalsIn(double value, int decimals, std::string_view language) {
-  std::string text = fixedDecimals(value, decimals);
-  if (language == "fr" && std::isfinite(value))
-    if (const auto point = text.find('.'); point != std::string::npos) text[point] = ',';
-  return text;
-}
-
 }  // namespace app::wire

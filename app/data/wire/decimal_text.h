@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 // Numbers written for the wire and for form fields. Locale-free: a French desktop
 // changes no decimal point.
@@ -15,9 +14,5 @@ std::string fixedDecimals(double value, int decimals);
 // The shortest decimal text that reads back as `value`, with a decimal part or an
 // exponent (36.7 -> "36.7", 3.0 -> "3.0").
 std::string shortestReal(double value);
-
-// `fixedDecimals` as a reader of `language` writes it on screen: French takes a decimal
-// comma ("2,5"); English and Arabic (Latin digits) keep the point.
-std::string fixedDecimalsIn(double value, int decimals, std::string_view language);
 
 }  // namespace app::wire

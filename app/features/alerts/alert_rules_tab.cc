@@ -15,20 +15,21 @@
 #include <exception>
 #include <utility>
 
-#include "features/alerts/alert_rule_labels.h"
-#include "features/alerts/alert_rule_sheet.h"
-#include "features/alerts/alert_sheet_kit.h"
+#include "base/api/api_failure.h"
+#include "base/api/best_effort.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 #include "components/confirm_fleet_action.h"
 #include "components/fixed_style.h"
 #include "components/live_empty.h"
 #include "components/live_error.h"
 #include "components/live_loading.h"
 #include "components/pull_list.h"
-#include "base/api/api_failure.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
 #include "data/alerts/fleet_alert_providers.h"
 #include "data/provider_future.h"
+#include "features/alerts/alert_rule_labels.h"
+#include "features/alerts/alert_rule_sheet.h"
+#include "features/alerts/alert_sheet_kit.h"
 
 namespace app {
 
@@ -181,13 +182,10 @@ fw::Task<void> AlertRulesTab::refresh(AlertRulesTab* self) {
   fw::ProviderContainer* container = &self->container_;
   const std::optional<std::string> orgId = self->orgId_;
   container->invalidate(fleetAlertRulesProvider(orgId));
-  try {
-    fw::Task<std::vector<AlertRule>> settled =
-        awaitSettled(*container, fleetAlertRulesProvider(orgId), self->lifetime_.cancellable());
-    co_await std::move(settled);
-  } catch (...) {
-    logUnlessCancelled(kLogPrefix, "the alert rules were not refreshed", std::current_exception());
-  }
+  fw::Task<void> refreshTried =
+      bestEffort(kLogPrefix, "the alert rules were not refreshed",
+                 awaitSettled(*container, fleetAlertRulesProvider(orgId), self->lifetime_.cancellable()));
+  co_await std::move(refreshTried);
 }
 
 AlertRuleCard::AlertRuleCard(fw::ProviderContainer& container, const AlertRule& rule,

@@ -12,22 +12,23 @@
 
 #include <utility>
 
-#include "features/alerts/alert_detail_sheet.h"
-#include "features/alerts/alert_rule_sheet.h"
-#include "features/alerts/alert_sheet_kit.h"
+#include "base/api/api_failure.h"
+#include "base/api/best_effort.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 #include "components/fixed_style.h"
 #include "components/live_empty.h"
 #include "components/live_error.h"
 #include "components/live_loading.h"
+#include "components/pending_badge.h"
 #include "components/pull_list.h"
-#include "base/api/api_failure.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
-#include "navigation/router/route_opening.h"
 #include "data/alerts/fleet_alert_providers.h"
 #include "data/orgs/org_providers.h"
 #include "data/provider_future.h"
-#include "components/pending_badge.h"
+#include "features/alerts/alert_detail_sheet.h"
+#include "features/alerts/alert_rule_sheet.h"
+#include "features/alerts/alert_sheet_kit.h"
+#include "navigation/router/route_opening.h"
 
 namespace app {
 
@@ -192,13 +193,10 @@ fw::Task<void> AlertFeedTab::refresh(AlertFeedTab* self) {
   fw::ProviderContainer* container = &self->container_;
   const AlertFeedRequest request{self->orgId_, self->query_};
   container->invalidate(fleetAlertFeedProvider(request));
-  try {
-    fw::Task<AlertFeedPage> settled =
-        awaitSettled(*container, fleetAlertFeedProvider(request), self->lifetime_.cancellable());
-    co_await std::move(settled);
-  } catch (...) {
-    logUnlessCancelled(kLogPrefix, "the alert feed was not refreshed", std::current_exception());
-  }
+  fw::Task<void> refreshTried =
+      bestEffort(kLogPrefix, "the alert feed was not refreshed",
+                 awaitSettled(*container, fleetAlertFeedProvider(request), self->lifetime_.cancellable()));
+  co_await std::move(refreshTried);
 }
 
 FleetAlertsScreen::FleetAlertsScreen(fw::ProviderContainer& container, fw::Router& router,

@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "base/api/api_failure.h"
+#include "base/api/best_effort.h"
 #include "base/api/record_route.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
@@ -384,12 +385,10 @@ fw::Task<void> ConcretePlanScreen::pullRefresh(ConcretePlanScreen* self) {
   self->pull_.show();
   syncSoon(*container);
   container->invalidate(planDayProvider(key));
-  try {
-    fw::Task<PlanDay> settled = awaitSettled(*container, planDayProvider(key), self->lifetime_.cancellable());
-    co_await std::move(settled);
-  } catch (...) {
-    logUnlessCancelled(kLogPrefix, "the plan day was not refreshed", std::current_exception());
-  }
+  fw::Task<void> refreshTried =
+      bestEffort(kLogPrefix, "the plan day was not refreshed",
+                 awaitSettled(*container, planDayProvider(key), self->lifetime_.cancellable()));
+  co_await std::move(refreshTried);
   if (!alive) co_return;
   self->pulling_ = false;
   self->pull_.hide();

@@ -2,22 +2,13 @@
 
 #include <async/spawn.h>
 #include <log/debug_log.h>
-#include <router/router.h>
-#include <text/trimmed_text.h>
 #include <ui/lucide.h>
 
 #include <vector>
 
 #include "base/api/api_failure.h"
-#include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "components/fixed_style.h"
-#include "components/forbidden_error.h"
-#include "components/live_empty.h"
-#include "components/live_error.h"
-#include "components/live_loading.h"
-#include "components/pull_list.h"
-#include "components/role_locked_view.h"
 #include "data/crm/crm_matching.h"
 #include "data/crm/crm_providers.h"
 #include "data/crm/crm_text.h"
@@ -26,7 +17,6 @@
 #include "features/crm/crm_client_row.h"
 #include "features/crm/crm_log_sheet.h"
 #include "features/crm/crm_record_sheets.h"
-#include "navigation/router/route_opening.h"
 
 namespace app {
 
@@ -40,142 +30,73 @@ fw::Task<void> waitLogged(fw::Task<std::optional<CrmActivity>> logging) { co_awa
 }  // namespace
 
 ClientsScreen::ClientsScreen(fw::ProviderContainer& container, fw::Router& router)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
-      container_(container),
-      router_(router),
-      bar_("crm-clients-bar", tr("crmClientsTitle", container.read(localeProvider)),
-           tr("routeBack", container.read(localeProvider))),
-      filterIcon_(fw::ui::lucide::bell),
-      refresh_(fw::ui::lucide::refreshCw, tr("offRetry", container.read(localeProvider))),
-      ref_(container, [this] { build(); }) {
-  set_name("crm-clients-screen");
-  bar_.showBack(offersBackStep(container_, router_));
-  bar_.signalBack().connect([this] { takeBackStep(container_, router_); });
+    : CrmListScreen(container, router,
+                    {"crm-clients-screen", "crm-clients-bar", "crmClientsTitle", "crm-refresh", "crm-search",
+                     "crmSearchHint", nullptr, nullptr, false}),
+      filterIcon_(fw::ui::lucide::bell) {
   filter_.set_name("crm-open-filter");
   filter_.set_relief(Gtk::RELIEF_NONE);
   filterRow_.pack_start(filterIcon_, Gtk::PACK_SHRINK);
   filterRow_.pack_start(filterCount_, Gtk::PACK_SHRINK);
   filter_.add(filterRow_);
-  filter_.set_no_show_all(true);
   filterRow_.show_all();
   filter_.signal_clicked().connect([this] {
     filterOn_ = !filterOn_;
     ref_.rebuild();
   });
-  refresh_.set_name("crm-refresh");
-  refresh_.signal_clicked().connect([this] { fw::spawn(refresh(this), kLogPrefix); });
-  bar_.addAction(filter_);
-  bar_.addAction(refresh_);
-  search_.set_name("crm-search");
-  search_.set_margin_start(16);
-  search_.set_margin_end(16);
-  search_.set_margin_top(8);
-  search_.set_icon_from_icon_name("system-search-symbolic", Gtk::ENTRY_ICON_PRIMARY);
-  search_.set_input_purpose(Gtk::INPUT_PURPOSE_FREE_FORM);
-  search_.signal_changed().connect([this] { ref_.rebuild(); });
-  search_.signal_icon_release().connect([this](Gtk::EntryIconPosition position, const GdkEventButton*) {
-    if (position != Gtk::ENTRY_ICON_SECONDARY) return;
-    search_.set_text("");
-    ref_.rebuild();
-  });
-  // Both follow the rights in build(), whoever calls show_all.
-  search_.set_no_show_all(true);
-  refresh_.set_no_show_all(true);
-  pack_start(bar_, Gtk::PACK_SHRINK);
-  pack_start(search_, Gtk::PACK_SHRINK);
-  pack_start(body_, Gtk::PACK_EXPAND_WIDGET);
-  show_all_children();
-  ref_.rebuild();
+  addBarAction(filter_);
+  start();
 }
 
-void ClientsScreen::build() {
-  const std::string language = ref_.watch(localeProvider);
-  bar_.setTitle(tr("crmClientsTitle", language));
-  if (!ref_.watch(canUseCrmProvider)) {
-    search_.hide();
-    filter_.hide();
-    refresh_.hide();
-    body_.display(*Gtk::make_managed<RoleLockedView>(container_));
-    return;
-  }
-  search_.show();
-  refresh_.show();
-  search_.set_placeholder_text(tr("crmSearchHint", language));
-  refresh_.setTooltip(tr("offRetry", language));
-  query_ = fw::trimmedText(search_.get_text().raw());
-  if (query_.empty())
-    search_.unset_icon(Gtk::ENTRY_ICON_SECONDARY);
-  else
-    search_.set_icon_from_icon_name("edit-clear-symbolic", Gtk::ENTRY_ICON_SECONDARY);
-
-  const auto open = ref_.watch(crmOpenFollowUpsProvider);
-  if (open.hasValue() && !open.hasError()) {
-    filterCount_.set_text(std::to_string(open.requireValue()));
-    filter_.set_tooltip_text(tr("crmOpenFollowUps", language));
-    const std::string css = filterOn_ ? "label { color: #D4AF37; }" : "label { }";
-    applyFixedStyle(filterIcon_, css);
-    applyFixedStyle(filterCount_, css);
-    filter_.show();
-  } else {
-    filter_.hide();
-  }
-
+void ClientsScreen::buildContent(const std::string& language) {
+  query_ = query();
+  showFilter(language);
   orgId_ = ref_.watch(effectiveOrgIdProvider);
-  buildList(query_);
+  buildList(language);
 }
 
-void ClientsScreen::buildList(const std::string& query) {
-  const CrmClientsKey key{orgId_, query.empty() ? std::nullopt : std::optional<std::string>(query)};
+// The follow-ups button, once the open count is known.
+void ClientsScreen::showFilter(const std::string& language) {
+  const auto open = ref_.watch(crmOpenFollowUpsProvider);
+  if (!open.hasValue() || open.hasError()) return filter_.hide();
+  filterCount_.set_text(std::to_string(open.requireValue()));
+  filter_.set_tooltip_text(tr("crmOpenFollowUps", language));
+  const std::string css = filterOn_ ? "label { color: #D4AF37; }" : "label { }";
+  applyFixedStyle(filterIcon_, css);
+  applyFixedStyle(filterCount_, css);
+  filter_.show();
+}
+
+void ClientsScreen::buildList(const std::string& language) {
+  const CrmClientsKey key{orgId_, query_.empty() ? std::nullopt : std::optional<std::string>(query_)};
   const auto clients = ref_.watch(crmClientsProvider(key));
-  if (!clients.hasValue()) {
-    if (clients.hasError()) {
-      if (isForbiddenError(clients.exception())) return body_.display(*Gtk::make_managed<RoleLockedView>(container_));
-      fw::debugLog(kLogPrefix, "the client list did not load");
-      return body_.display(
-          *Gtk::make_managed<LiveError>(container_, [this] { container_.invalidate(crmClientsProvider); }));
-    }
-    return body_.display(*Gtk::make_managed<LiveLoading>(container_));
-  }
+  if (!settled(
+          clients, [this] { container_.invalidate(crmClientsProvider); }, "the client list"))
+    return;
   const bool canManage = ref_.watch(canManageCrmProvider);
   const auto pending = ref_.watch(crmPendingClientIdsProvider(orgId_));
   const std::set<std::string>* pendingIds =
       pending.hasValue() && !pending.hasError() ? &pending.requireValue() : nullptr;
-  const std::string language = ref_.watch(localeProvider);
   const std::int64_t nowMs = crmNowMs(ref_);
 
-  auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
-  column.set_margin_start(16);
-  column.set_margin_end(16);
-  column.set_margin_top(8);
-  column.set_margin_bottom(24);
-  auto& intro = *Gtk::make_managed<Gtk::Label>(tr("crmClientsIntro", language));
-  intro.set_name("crm-clients-intro");
-  intro.set_xalign(0);
-  intro.set_line_wrap(true);
-  applyFixedStyle(intro, "label { color: #94A3B8; }");
-  column.pack_start(intro, Gtk::PACK_SHRINK);
+  Gtk::Box& column = listColumn(8, "crm-clients-intro", "crmClientsIntro", language);
   bool any = false;
   for (const CrmClient& client : clients.requireValue()) {
-    if (filterOn_ && (!client.nextFollowUpAt || (!query.empty() && !crmClientMatches(client, query)))) continue;
+    if (filterOn_ && (!client.nextFollowUpAt || (!query_.empty() && !crmClientMatches(client, query_)))) continue;
     any = true;
     CrmClientRow::Facts facts;
     facts.canManage = canManage;
     facts.pending = pendingIds && pendingIds->contains(client.id);
     facts.nowMs = nowMs;
-    auto& row = *Gtk::make_managed<CrmClientRow>(
-        ref_, client, facts, [this, client] { openRecord(client); }, [this, client] { openLog(client); });
-    auto& holder = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-    holder.set_name("crm-row-" + client.id);
-    holder.pack_start(row, Gtk::PACK_SHRINK);
-    column.pack_start(holder, Gtk::PACK_SHRINK);
+    packRow(column, "crm-row-" + client.id,
+            *Gtk::make_managed<CrmClientRow>(
+                ref_, client, facts, [this, client] { openRecord(client); }, [this, client] { openLog(client); }));
   }
-  if (!any) {
-    const char* emptyKey = !query.empty() ? "crmNoMatch" : filterOn_ ? "crmNoOpen" : "crmNoClients";
-    column.pack_start(*Gtk::make_managed<LiveEmpty>(container_, emptyKey), Gtk::PACK_EXPAND_WIDGET);
-  }
-  column.show_all();
-  body_.display(pullList("crm-clients-list", column, [this] { fw::spawn(refresh(this), kLogPrefix); }));
+  if (!any) packEmpty(column, !query_.empty() ? "crmNoMatch" : filterOn_ ? "crmNoOpen" : "crmNoClients");
+  showList("crm-clients-list", column);
 }
+
+void ClientsScreen::refresh() { fw::spawn(reload(this), kLogPrefix); }
 
 void ClientsScreen::openRecord(const CrmClient& client) { openCrmClientRecord(*this, container_, client); }
 
@@ -187,7 +108,7 @@ void ClientsScreen::openLog(const CrmClient& client) {
   }
 }
 
-fw::Task<void> ClientsScreen::refresh(ClientsScreen* self) {
+fw::Task<void> ClientsScreen::reload(ClientsScreen* self) {
   fw::ProviderContainer* container = &self->container_;
   const CrmClientsKey key{self->orgId_, self->query_.empty() ? std::nullopt : std::optional<std::string>(self->query_)};
   container->invalidate(crmClientsProvider);

@@ -39,7 +39,6 @@ CrmListScreen::CrmListScreen(fw::ProviderContainer& container, fw::Router& route
   bar_.signalBack().connect([this] { takeBackStep(container_, router_); });
   refresh_.set_name(names.refresh);
   refresh_.signal_clicked().connect([this] { refresh(); });
-  bar_.addAction(refresh_);
   if (names.search) search_.set_name(names.search);
   search_.set_margin_start(16);
   search_.set_margin_end(16);
@@ -52,7 +51,7 @@ CrmListScreen::CrmListScreen(fw::ProviderContainer& container, fw::Router& route
   chips_.set_margin_start(16);
   chips_.set_margin_end(16);
   chips_.set_margin_top(8);
-  add_.set_name(names.add);
+  if (names.add) add_.set_name(names.add);
   add_.set_halign(Gtk::ALIGN_END);
   add_.set_valign(Gtk::ALIGN_END);
   add_.set_margin_end(16);
@@ -70,6 +69,17 @@ CrmListScreen::CrmListScreen(fw::ProviderContainer& container, fw::Router& route
   show_all_children();
 }
 
+void CrmListScreen::start() {
+  bar_.addAction(refresh_);
+  ref_.rebuild();
+}
+
+void CrmListScreen::addBarAction(Gtk::Widget& action) {
+  action.set_no_show_all(true);
+  bar_.addAction(action);
+  actions_.push_back(&action);
+}
+
 std::string CrmListScreen::query() const { return fw::trimmedText(search_.get_text().raw()); }
 
 void CrmListScreen::build() {
@@ -77,16 +87,18 @@ void CrmListScreen::build() {
   bar_.setTitle(tr(names_.titleKey, language));
   if (!ref_.watch(canUseCrmProvider)) {
     for (Gtk::Widget* w : std::initializer_list<Gtk::Widget*>{&search_, &chips_, &refresh_, &add_}) w->hide();
+    for (Gtk::Widget* action : actions_) action->hide();
     body_.display(*Gtk::make_managed<RoleLockedView>(container_));
     return;
   }
   search_.set_visible(names_.search != nullptr);
-  chips_.show();
+  chips_.set_visible(names_.chips);
   refresh_.show();
   if (names_.searchHintKey) search_.set_placeholder_text(tr(names_.searchHintKey, language));
   refresh_.setTooltip(tr("offRetry", language));
-  add_.set_tooltip_text(tr(names_.addTooltipKey, language));
-  add_.set_visible(ref_.watch(canManageCrmProvider));
+  const bool canManage = ref_.watch(canManageCrmProvider);
+  if (names_.add) add_.set_tooltip_text(tr(names_.addTooltipKey, language));
+  add_.set_visible(names_.add && canManage);
   if (query().empty())
     search_.unset_icon(Gtk::ENTRY_ICON_SECONDARY);
   else
@@ -129,7 +141,7 @@ Gtk::Box& CrmListScreen::listColumn(int spacing, const std::string& introName, c
   column.set_margin_start(16);
   column.set_margin_end(16);
   column.set_margin_top(8);
-  column.set_margin_bottom(88);  // the add button floats over the end
+  column.set_margin_bottom(names_.add ? 88 : 24);  // the add button floats over the end
   auto& intro = *Gtk::make_managed<Gtk::Label>(tr(introKey, language));
   intro.set_name(introName);
   intro.set_xalign(0);
@@ -151,7 +163,11 @@ void CrmListScreen::packRow(Gtk::Box& column, const std::string& name, Gtk::Widg
 }
 
 void CrmListScreen::showList(const std::string& name, Gtk::Widget& column) {
-  body_.display(pullList(name, column, [this] { refresh(); }));
+  showList(name, column, [this] { refresh(); });
+}
+
+void CrmListScreen::showList(const std::string& name, Gtk::Widget& column, std::function<void()> pulled) {
+  body_.display(pullList(name, column, std::move(pulled)));
 }
 
 }  // namespace app

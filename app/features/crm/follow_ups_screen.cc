@@ -1,7 +1,5 @@
 #include "features/crm/follow_ups_screen.h"
 
-#include <log/debug_log.h>
-#include <router/router.h>
 #include <state/ref.h>
 #include <ui/icon.h>
 #include <ui/lucide.h>
@@ -12,27 +10,14 @@
 #include "base/i18n/tr.h"
 #include "base/time/org_time.h"
 #include "components/fixed_style.h"
-#include "components/forbidden_error.h"
-#include "components/live_empty.h"
-#include "components/live_error.h"
-#include "components/live_loading.h"
-#include "components/pull_list.h"
-#include "components/role_locked_view.h"
 #include "data/crm/crm_follow_up_providers.h"
 #include "data/crm/crm_providers.h"
 #include "data/crm/crm_text.h"
 #include "data/orgs/org_providers.h"
 #include "features/crm/crm_display.h"
 #include "features/crm/crm_record_sheets.h"
-#include "navigation/router/route_opening.h"
 
 namespace app {
-
-namespace {
-
-constexpr const char* kLogPrefix = "crm follow-ups: ";
-
-}  // namespace
 
 CrmClient FollowUpRow::clientOf(const CrmActivity& followUp) {
   CrmClient client;
@@ -95,51 +80,24 @@ FollowUpRow::FollowUpRow(fw::Ref& ref, const CrmActivity& followUp, Facts facts,
 }
 
 FollowUpsScreen::FollowUpsScreen(fw::ProviderContainer& container, fw::Router& router)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
-      container_(container),
-      router_(router),
-      bar_("crm-follow-ups-bar", tr("crmFollowUpsTitle", container.read(localeProvider)),
-           tr("routeBack", container.read(localeProvider))),
-      refresh_(fw::ui::lucide::refreshCw, tr("offRetry", container.read(localeProvider))),
-      ref_(container, [this] { build(); }) {
-  set_name("crm-follow-ups-screen");
-  bar_.showBack(offersBackStep(container_, router_));
-  bar_.signalBack().connect([this] { takeBackStep(container_, router_); });
-  refresh_.set_name("crm-follow-ups-refresh");
-  refresh_.signal_clicked().connect([this] {
-    container_.invalidate(crmFollowUpsProvider);
-    container_.invalidate(crmOpenFollowUpsProvider);
-    container_.invalidate(crmSupersededFollowUpIdsProvider);
-  });
-  refresh_.set_no_show_all(true);
-  bar_.addAction(refresh_);
-  pack_start(bar_, Gtk::PACK_SHRINK);
-  pack_start(body_, Gtk::PACK_EXPAND_WIDGET);
-  show_all_children();
-  ref_.rebuild();
+    : CrmListScreen(container, router,
+                    {"crm-follow-ups-screen", "crm-follow-ups-bar", "crmFollowUpsTitle", "crm-follow-ups-refresh",
+                     nullptr, nullptr, nullptr, nullptr, false}) {
+  start();
 }
 
-void FollowUpsScreen::build() {
-  const std::string language = ref_.watch(localeProvider);
-  bar_.setTitle(tr("crmFollowUpsTitle", language));
-  if (!ref_.watch(canUseCrmProvider)) {
-    refresh_.hide();
-    body_.display(*Gtk::make_managed<RoleLockedView>(container_));
-    return;
-  }
-  refresh_.show();
-  refresh_.setTooltip(tr("offRetry", language));
+void FollowUpsScreen::refresh() {
+  container_.invalidate(crmFollowUpsProvider);
+  container_.invalidate(crmOpenFollowUpsProvider);
+  container_.invalidate(crmSupersededFollowUpIdsProvider);
+}
+
+void FollowUpsScreen::buildContent(const std::string& language) {
   const std::optional<std::string> orgId = ref_.watch(effectiveOrgIdProvider);
   const auto followUps = ref_.watch(crmFollowUpsProvider(orgId));
-  if (!followUps.hasValue()) {
-    if (followUps.hasError()) {
-      if (isForbiddenError(followUps.exception())) return body_.display(*Gtk::make_managed<RoleLockedView>(container_));
-      fw::debugLog(kLogPrefix, "the follow-ups did not load");
-      return body_.display(
-          *Gtk::make_managed<LiveError>(container_, [this] { container_.invalidate(crmFollowUpsProvider); }));
-    }
-    return body_.display(*Gtk::make_managed<LiveLoading>(container_));
-  }
+  if (!settled(
+          followUps, [this] { container_.invalidate(crmFollowUpsProvider); }, "the follow-ups"))
+    return;
   // Covered promises lose only their greying while this set loads or after it failed.
   const auto superseded = ref_.watch(crmSupersededFollowUpIdsProvider(orgId));
   const std::set<std::string>* covered =
@@ -147,19 +105,8 @@ void FollowUpsScreen::build() {
   const bool canManage = ref_.watch(canManageCrmProvider);
   const std::int64_t nowMs = crmNowMs(ref_);
 
-  auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
-  column.set_margin_start(16);
-  column.set_margin_end(16);
-  column.set_margin_top(8);
-  column.set_margin_bottom(24);
-  auto& intro = *Gtk::make_managed<Gtk::Label>(tr("crmFollowUpsIntro", language));
-  intro.set_name("crm-follow-ups-intro");
-  intro.set_xalign(0);
-  intro.set_line_wrap(true);
-  applyFixedStyle(intro, "label { color: #94A3B8; }");
-  column.pack_start(intro, Gtk::PACK_SHRINK);
-  if (followUps.requireValue().empty())
-    column.pack_start(*Gtk::make_managed<LiveEmpty>(container_, "crmNoFollowUps"), Gtk::PACK_EXPAND_WIDGET);
+  Gtk::Box& column = listColumn(8, "crm-follow-ups-intro", "crmFollowUpsIntro", language);
+  if (followUps.requireValue().empty()) packEmpty(column, "crmNoFollowUps");
   for (const CrmActivity& followUp : followUps.requireValue()) {
     FollowUpRow::Facts facts;
     facts.superseded = covered && covered->contains(followUp.id);
@@ -170,11 +117,11 @@ void FollowUpsScreen::build() {
             ref_, followUp, facts, [this, followUp] { open(followUp); }, [this, followUp] { log(followUp); }),
         Gtk::PACK_SHRINK);
   }
-  column.show_all();
-  body_.display(pullList("crm-follow-ups-list", column, [this] {
+  // A pull leaves the covered set as it is; the refresh button asks for it again too.
+  showList("crm-follow-ups-list", column, [this] {
     container_.invalidate(crmFollowUpsProvider);
     container_.invalidate(crmOpenFollowUpsProvider);
-  }));
+  });
 }
 
 void FollowUpsScreen::open(const CrmActivity& followUp) {

@@ -4,7 +4,6 @@
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
 #include <state/widget_ref.h>
-#include <ui/app_bar.h>
 #include <ui/icon_button.h>
 
 #include <cstdint>
@@ -12,9 +11,9 @@
 #include <optional>
 #include <string>
 
-#include "components/view_slot.h"
 #include "data/crm/crm_activity.h"
 #include "data/crm/crm_client.h"
+#include "features/crm/crm_list_screen.h"
 
 namespace fw {
 class Router;
@@ -58,22 +57,16 @@ class FollowUpRow : public Gtk::Button {
 // pressing first. Without CRM access, or on a 403, the locked view. Widget names:
 // crm-follow-ups-screen, crm-follow-ups-bar, crm-follow-ups-refresh, crm-follow-ups-list,
 // crm-follow-ups-intro.
-class FollowUpsScreen : public Gtk::Box {
+class FollowUpsScreen : public CrmListScreen {
  public:
   // The container and the router must outlive the screen.
   FollowUpsScreen(fw::ProviderContainer& container, fw::Router& router);
 
  private:
-  void build();
+  void buildContent(const std::string& language) override;
+  void refresh() override;
   void open(const CrmActivity& followUp);
   void log(const CrmActivity& followUp);
-
-  fw::ProviderContainer& container_;
-  fw::Router& router_;
-  fw::ui::AppBar bar_;
-  fw::ui::IconButton refresh_;
-  ViewSlot body_;
-  fw::WidgetRef ref_;
 };
 
 }  // namespace app

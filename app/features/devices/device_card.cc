@@ -1,9 +1,7 @@
 #include "features/devices/device_card.h"
 
 #include <gtkmm/label.h>
-#include <ui/release_child.h>
 
-#include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "base/time/rtl_text.h"
 #include "components/card_line.h"
@@ -15,8 +13,6 @@ namespace app {
 
 namespace {
 
-constexpr char kCardCss[] =
-    "* { background-color: #1E293B; background-image: none; border-radius: 16px; padding: 12px; border: none; }";
 constexpr char kGreyCss[] = "* { color: #94A3B8; font-size: 13px; }";
 
 }  // namespace
@@ -57,45 +53,37 @@ Gtk::Widget& deviceIdentifierLabel(const std::string& name, const std::string& i
 
 DeviceCard::DeviceCard(fw::ProviderContainer& container, fw::Router& router, GpsDevice device,
                        std::function<void()> onTap)
-    : container_(container), router_(router), device_(std::move(device)), ref_(container, [this] { build(); }) {
-  set_name("device-card-" + device_.id);
-  set_relief(Gtk::RELIEF_NONE);
-  applyFixedStyle(*this, kCardCss);
-  add(column_);
-  signal_clicked().connect([onTap = std::move(onTap)] {
-    if (onTap) onTap();
-  });
-  ref_.rebuild();
+    : TappableCard(container, "device-card-" + device.id, std::move(onTap)),
+      router_(router),
+      device_(std::move(device)) {
+  start();
 }
 
-void DeviceCard::build() {
-  const std::string language = ref_.watch(localeProvider);
-  fw::ui::releaseChildren(column_);
+void DeviceCard::fill(Gtk::Box& column, const std::string& language) {
   auto& head = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   head.pack_start(deviceIdentifierLabel("device-card-identifier", device_.identifier, 15), Gtk::PACK_EXPAND_WIDGET);
   head.pack_start(deviceStatusChip("device-card-status", language, device_.status), Gtk::PACK_SHRINK);
-  column_.pack_start(head, Gtk::PACK_SHRINK);
+  column.pack_start(head, Gtk::PACK_SHRINK);
   const std::string summary = deviceSummaryLine(device_);
   if (!summary.empty())
-    column_.pack_start(cardLine("device-card-summary", summary, "* { color: #E2E8F0; font-size: 13px; }"),
-                       Gtk::PACK_SHRINK);
+    column.pack_start(cardLine("device-card-summary", summary, "* { color: #E2E8F0; font-size: 13px; }"),
+                      Gtk::PACK_SHRINK);
   const std::string since = isolateLeftToRight(formatDeviceTime(ref_, device_.mountedSince));
   if (!device_.currentVehicle) {
-    column_.pack_start(cardLine("device-card-stock", tr("devicesInStock", language), kGreyCss), Gtk::PACK_SHRINK);
+    column.pack_start(cardLine("device-card-stock", tr("devicesInStock", language), kGreyCss), Gtk::PACK_SHRINK);
   } else if (!device_.currentVehicle->id.empty()) {
-    auto& link = *Gtk::make_managed<TruckLink>(container_, router_, device_.currentVehicle->id,
-                                               device_.currentVehicle->label(), kDeviceMountTeal,
-                                               tr("devicesMountedOn", language));
+    auto& link =
+        *Gtk::make_managed<TruckLink>(container_, router_, device_.currentVehicle->id, device_.currentVehicle->label(),
+                                      kDeviceMountTeal, tr("devicesMountedOn", language));
     link.set_halign(Gtk::ALIGN_START);
-    column_.pack_start(link, Gtk::PACK_SHRINK);
-    column_.pack_start(cardLine("device-card-mounted-since", since, kGreyCss), Gtk::PACK_SHRINK);
+    column.pack_start(link, Gtk::PACK_SHRINK);
+    column.pack_start(cardLine("device-card-mounted-since", since, kGreyCss), Gtk::PACK_SHRINK);
   } else {
-    column_.pack_start(cardLine("device-card-mount",
-                            tr("devicesMountedOn", language) + " " + device_.currentVehicle->label() + " • " + since,
-                            kGreyCss),
-                       Gtk::PACK_SHRINK);
+    column.pack_start(
+        cardLine("device-card-mount",
+                 tr("devicesMountedOn", language) + " " + device_.currentVehicle->label() + " • " + since, kGreyCss),
+        Gtk::PACK_SHRINK);
   }
-  column_.show_all();
 }
 
 }  // namespace app

@@ -1,12 +1,11 @@
 #pragma once
 
 #include <gtkmm/box.h>
-#include <gtkmm/button.h>
-#include <state/widget_ref.h>
 
 #include <functional>
 #include <string>
 
+#include "components/tappable_card.h"
 #include "data/devices/gps_device.h"
 
 namespace fw {
@@ -26,19 +25,16 @@ std::string deviceSummaryLine(const GpsDevice& device);
 // Widget names: device-card-<id>, device-card-identifier, device-card-status,
 // device-card-summary, device-card-mounted-since, device-card-stock, device-card-mount,
 // and the link's truck-link-<vehicle id>.
-class DeviceCard : public Gtk::Button {
+class DeviceCard : public TappableCard {
  public:
   // The container and the router must outlive the card.
   DeviceCard(fw::ProviderContainer& container, fw::Router& router, GpsDevice device, std::function<void()> onTap);
 
  private:
-  void build();
+  void fill(Gtk::Box& column, const std::string& language) override;
 
-  fw::ProviderContainer& container_;
   fw::Router& router_;
   GpsDevice device_;
-  Gtk::Box column_{Gtk::ORIENTATION_VERTICAL, 6};
-  fw::WidgetRef ref_;
 };
 
 // The status chip of a tracker: the label in the status colour, bordered with it and

@@ -1,21 +1,12 @@
 #pragma once
 
-#include <async/lifetime.h>
 #include <async/task.h>
 #include <gtkmm/box.h>
-#include <gtkmm/entry.h>
-#include <gtkmm/overlay.h>
-#include <gtkmm/scrolledwindow.h>
-#include <state/widget_ref.h>
-#include <ui/action_button.h>
-#include <ui/app_bar.h>
 
-#include <optional>
 #include <string>
-#include <unordered_map>
 
+#include "components/filtered_list_screen.h"
 #include "components/paged_list.h"
-#include "components/view_slot.h"
 #include "data/devices/device_query.h"
 
 namespace fw {
@@ -31,7 +22,7 @@ namespace app {
 // organisation adds trackers.
 // Widget names: devices-screen, devices-bar, devices-status-<status or "all">,
 // devices-search, devices-list, devices-add, and the cards' (device-card-<id>).
-class DeviceInventoryScreen : public Gtk::Box {
+class DeviceInventoryScreen : public FilteredListScreen {
  public:
   static constexpr int kPageSize = DeviceQuery::kPageSize;
 
@@ -40,33 +31,19 @@ class DeviceInventoryScreen : public Gtk::Box {
 
   // The request of the first page as the filters now stand.
   DeviceRequest request() const;
-  Gtk::Entry& searchField() { return search_; }
 
   static fw::Task<void> refresh(DeviceInventoryScreen* self, DeviceRequest request);
 
  private:
-  void build();
+  void build() override;
   void buildChips(const std::string& language);
   void buildList(const DeviceRequest& request, const std::string& language);
-  void openCreate();
+  void openCreate() override;
   void openDevice(const std::string& id);
 
-  fw::ProviderContainer& container_;
-  fw::Router& router_;
-  fw::ui::AppBar& bar_;
   std::string status_;
   bool manage_ = false;
-  std::optional<std::string> orgId_;
   PageCounts<DeviceRequest> pages_;
-  Gtk::Box filters_{Gtk::ORIENTATION_VERTICAL, 8};
-  Gtk::ScrolledWindow chipScroller_;
-  Gtk::Box chips_{Gtk::ORIENTATION_HORIZONTAL, 8};
-  Gtk::Entry search_;
-  Gtk::Overlay overlay_;
-  ViewSlot list_;
-  fw::ui::ActionButton add_;
-  fw::WidgetRef ref_;
-  fw::Lifetime lifetime_;
 };
 
 }  // namespace app

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <gtkmm/box.h>
-#include <gtkmm/button.h>
-#include <state/widget_ref.h>
 
 #include <functional>
+#include <string>
 
+#include "components/tappable_card.h"
 #include "data/documents/fleet_document.h"
 
 namespace fw {
@@ -20,20 +20,17 @@ namespace app {
 // card runs `onTap`.
 // Widget names: doc-card-<id>, doc-card-kind, doc-card-expiry, doc-card-owner,
 // doc-card-number.
-class DocumentCard : public Gtk::Button {
+class DocumentCard : public TappableCard {
  public:
   // The container and the router must outlive the card.
   DocumentCard(fw::ProviderContainer& container, fw::Router& router, FleetDocument document,
                std::function<void()> onTap);
 
  private:
-  void build();
+  void fill(Gtk::Box& column, const std::string& language) override;
 
-  fw::ProviderContainer& container_;
   fw::Router& router_;
   FleetDocument document_;
-  Gtk::Box column_{Gtk::ORIENTATION_VERTICAL, 6};
-  fw::WidgetRef ref_;
 };
 
 }  // namespace app

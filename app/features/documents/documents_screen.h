@@ -1,19 +1,11 @@
 #pragma once
 
-#include <async/lifetime.h>
 #include <async/task.h>
 #include <gtkmm/box.h>
-#include <gtkmm/entry.h>
-#include <gtkmm/overlay.h>
-#include <gtkmm/scrolledwindow.h>
-#include <state/widget_ref.h>
-#include <ui/action_button.h>
-#include <ui/app_bar.h>
 
-#include <optional>
 #include <string>
-#include <unordered_map>
 
+#include "components/filtered_list_screen.h"
 #include "components/more_details.h"
 #include "components/paged_list.h"
 #include "components/view_slot.h"
@@ -36,7 +28,7 @@ namespace app {
 // Widget names: documents-screen, documents-bar, docs-owner-<type or "all">,
 // docs-paper-filter-<generation> (its combo <name>-combo), docs-reference-filter,
 // docs-reference-search, documents-list, docs-show-all, docs-add, and the cards'.
-class DocumentsScreen : public Gtk::Box {
+class DocumentsScreen : public FilteredListScreen {
  public:
   static constexpr int kPageSize = DocumentQuery::kPageSize;
 
@@ -46,42 +38,28 @@ class DocumentsScreen : public Gtk::Box {
   // The request of the first page as the filters now stand.
   DocumentRequest request() const;
   int filterGeneration() const { return generation_; }
-  Gtk::Entry& searchField() { return search_; }
 
   static fw::Task<void> refresh(DocumentsScreen* self, DocumentRequest request);
 
  private:
-  void build();
+  void build() override;
   void buildChips(const std::string& language);
   void buildKindFilter(const std::string& language);
   void buildList(const DocumentRequest& request, const std::string& language);
   void showAll();
-  void openCreate();
+  void openCreate() override;
   void openDocument(const std::string& id);
 
-  fw::ProviderContainer& container_;
-  fw::Router& router_;
-  fw::ui::AppBar& bar_;
   std::string owner_;
   std::string kind_;
   int generation_ = 0;
   int builtGeneration_ = -1;
   std::string builtKindLanguage_;
   bool manage_ = false;
-  std::optional<std::string> orgId_;
   PageCounts<DocumentRequest> pages_;
-  Gtk::Box filters_{Gtk::ORIENTATION_VERTICAL, 8};
-  Gtk::ScrolledWindow chipScroller_;
-  Gtk::Box chips_{Gtk::ORIENTATION_HORIZONTAL, 8};
   ViewSlot kindSlot_;
   fw::ui::Dropdown* kindFilter_ = nullptr;
-  Gtk::Entry search_;
   MoreDetails reference_;
-  Gtk::Overlay overlay_;
-  ViewSlot list_;
-  fw::ui::ActionButton add_;
-  fw::WidgetRef ref_;
-  fw::Lifetime lifetime_;
 };
 
 }  // namespace app

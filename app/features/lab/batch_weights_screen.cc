@@ -36,7 +36,6 @@
 #include "features/lab/qc_load_failed_view.h"
 #include "features/lab/snack_messenger.h"
 #include "features/lab/time_limit_card.h"
-#include "navigation/router/route_opening.h"
 
 namespace app {
 
@@ -105,20 +104,12 @@ TypedWeight typedWeight(const std::string& text) {
 }  // namespace
 
 BatchWeightsScreen::BatchWeightsScreen(fw::ProviderContainer& container, fw::Router& router, std::string tripId)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
-      container_(container),
-      router_(router),
-      tripId_(std::move(tripId)),
-      bar_("qc-batch-bar", tr("qcBatchWeights", container.read(localeProvider)),
-           tr("routeBack", container.read(localeProvider))),
-      ref_(container, [this] { build(); }) {
-  set_name("qc-batch-screen");
-  bar_.showBack(offersBackStep(container_, router_));
-  bar_.signalBack().connect([this] { takeBackStep(container_, router_); });
-  pack_start(bar_, Gtk::PACK_SHRINK);
-  pack_start(body_, Gtk::PACK_EXPAND_WIDGET);
-  show_all_children();
-  ref_.rebuild();
+    : RecordDetailFrame(
+          container, router, "qc-batch-screen",
+          *Gtk::make_managed<fw::ui::AppBar>("qc-batch-bar", tr("qcBatchWeights", container.read(localeProvider)),
+                                             tr("routeBack", container.read(localeProvider)))),
+      tripId_(std::move(tripId)) {
+  start();
 }
 
 BatchWeightsScreen::~BatchWeightsScreen() { detachFields(); }
@@ -143,13 +134,16 @@ void BatchWeightsScreen::build() {
   const bool mayEdit =
       ref_.watch(hasOrgPermissionProvider("deliveries.load")) || ref_.watch(hasOrgPermissionProvider("plant.manage"));
   const auto record = ref_.watch(batchRecordProvider(tripId_));
-  if (record.hasError() && !record.isLoading()) {
-    fw::debugLog(kLogPrefix, "the batch record did not load");
-    return body_.display(*Gtk::make_managed<QcLoadFailedView>(
-        language, [this] { container_.invalidate(batchRecordProvider(tripId_)); }));
-  }
-  if (!record.hasValue()) return body_.display(*Gtk::make_managed<LiveLoading>(container_));
-  showRecord(record.requireValue(), mayEdit, language);
+  const std::string title = tr("qcBatchWeights", language);
+  const BatchRecord* shown = recordToShow<BatchRecord>(
+      record, title, [&title](const BatchRecord&) { return title; },
+      [this, &language]() -> Gtk::Widget& {
+        fw::debugLog(kLogPrefix, "the batch record did not load");
+        return *Gtk::make_managed<QcLoadFailedView>(language,
+                                                    [this] { container_.invalidate(batchRecordProvider(tripId_)); });
+      },
+      LaterFailure::replacesRecord);
+  if (shown) showRecord(*shown, mayEdit, language);
 }
 
 void BatchWeightsScreen::showPicker(const std::string& language) {

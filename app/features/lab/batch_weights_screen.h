@@ -2,10 +2,7 @@
 
 #include <async/lifetime.h>
 #include <async/task.h>
-#include <gtkmm/box.h>
 #include <gtkmm/label.h>
-#include <state/widget_ref.h>
-#include <ui/app_bar.h>
 #include <ui/text_field.h>
 
 #include <map>
@@ -14,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "components/view_slot.h"
+#include "components/record_detail_frame.h"
 #include "data/lab/batch_record.h"
 
 namespace fw {
@@ -40,7 +37,7 @@ namespace app {
 // qc-weights-heading, qc-no-recipe, qc-weight-<label>, qc-theoretical-<label>,
 // qc-actual-<label>, qc-unit-<label>, qc-deviation-<label>, qc-consumption-basis,
 // qc-weights-save, qc-batch-samples, qc-batch-sample-<id>.
-class BatchWeightsScreen : public Gtk::Box {
+class BatchWeightsScreen : public RecordDetailFrame {
  public:
   // The container and the router must outlive the screen. An empty trip id shows the
   // picker.
@@ -61,7 +58,7 @@ class BatchWeightsScreen : public Gtk::Box {
 
   static fw::Task<void> saving(BatchWeightsScreen* self, fw::LifetimeToken alive, std::string tripId,
                                std::vector<BatchWeightLine> lines);
-  void build();
+  void build() override;
   void showPicker(const std::string& language);
   void showRecord(const BatchRecord& record, bool mayEdit, const std::string& language);
   void fill(const BatchRecord& record);
@@ -69,16 +66,11 @@ class BatchWeightsScreen : public Gtk::Box {
   void showDeviation(WeightRow& row);
   void detachFields();
 
-  fw::ProviderContainer& container_;
-  fw::Router& router_;
   std::string tripId_;
-  fw::ui::AppBar bar_;
-  ViewSlot body_;
   std::map<std::string, WeightRow> rows_;
   std::optional<std::string> signature_;
   std::optional<BatchRecord> record_;
   bool saving_ = false;
-  fw::WidgetRef ref_;
   fw::Lifetime lifetime_;
 };
 

@@ -8,7 +8,6 @@
 #include "base/api/api_failure.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
-#include "components/live_loading.h"
 #include "components/pull_list.h"
 #include "data/lab/lab_providers.h"
 #include "data/lab/qc_text.h"
@@ -20,7 +19,6 @@
 #include "features/lab/qc_load_failed_view.h"
 #include "features/lab/specimen_result_dialog.h"
 #include "features/lab/time_limit_card.h"
-#include "navigation/router/route_opening.h"
 
 namespace app {
 
@@ -39,38 +37,27 @@ void heading(Gtk::Box& column, const std::string& name, const std::string& text)
 }  // namespace
 
 SampleDetailScreen::SampleDetailScreen(fw::ProviderContainer& container, fw::Router& router, std::string sampleId)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
-      container_(container),
-      router_(router),
-      sampleId_(std::move(sampleId)),
-      bar_("qc-sample-bar", tr("qcSample", container.read(localeProvider)),
-           tr("routeBack", container.read(localeProvider))),
-      ref_(container, [this] { build(); }) {
-  set_name("qc-sample-screen");
-  bar_.showBack(offersBackStep(container_, router_));
-  bar_.signalBack().connect([this] { takeBackStep(container_, router_); });
-  pack_start(bar_, Gtk::PACK_SHRINK);
-  pack_start(body_, Gtk::PACK_EXPAND_WIDGET);
-  show_all_children();
-  ref_.rebuild();
+    : RecordDetailFrame(
+          container, router, "qc-sample-screen",
+          *Gtk::make_managed<fw::ui::AppBar>("qc-sample-bar", tr("qcSample", container.read(localeProvider)),
+                                             tr("routeBack", container.read(localeProvider)))),
+      sampleId_(std::move(sampleId)) {
+  start();
 }
 
 void SampleDetailScreen::build() {
   const std::string language = ref_.watch(localeProvider);
   const bool mayManage = ref_.watch(hasOrgPermissionProvider("lab.manage"));
   const auto detail = ref_.watch(labSampleProvider(sampleId_));
-  if (detail.hasValue()) {
-    bar_.setTitle(detail.requireValue().sample.number);
-  } else {
-    bar_.setTitle(tr("qcSample", language));
-  }
-  if (detail.hasError() && !detail.isLoading()) {
-    fw::debugLog(kLogPrefix, "the sample did not load");
-    return body_.display(*Gtk::make_managed<QcLoadFailedView>(
-        language, [this] { container_.invalidate(labSampleProvider(sampleId_)); }));
-  }
-  if (!detail.hasValue()) return body_.display(*Gtk::make_managed<LiveLoading>(container_));
-  showDetail(detail.requireValue(), mayManage, language);
+  const SampleDetail* shown = recordToShow<SampleDetail>(
+      detail, tr("qcSample", language), [](const SampleDetail& loaded) { return loaded.sample.number; },
+      [this, &language]() -> Gtk::Widget& {
+        fw::debugLog(kLogPrefix, "the sample did not load");
+        return *Gtk::make_managed<QcLoadFailedView>(language,
+                                                    [this] { container_.invalidate(labSampleProvider(sampleId_)); });
+      },
+      LaterFailure::replacesRecord);
+  if (shown) showDetail(*shown, mayManage, language);
 }
 
 void SampleDetailScreen::showDetail(const SampleDetail& detail, bool mayManage, const std::string& language) {

@@ -2,13 +2,10 @@
 
 #include <async/lifetime.h>
 #include <async/task.h>
-#include <gtkmm/box.h>
-#include <state/widget_ref.h>
-#include <ui/app_bar.h>
 
 #include <string>
 
-#include "components/view_slot.h"
+#include "components/record_detail_frame.h"
 #include "data/lab/sample_detail.h"
 
 namespace fw {
@@ -25,7 +22,7 @@ namespace app {
 // qc-sample-bar, qc-sample-list, qc-sample-card, qc-sample-nc, qc-section-fresh,
 // qc-no-fresh-test, qc-fresh-<n>, qc-section-specimens, qc-strength-line,
 // qc-specimen-<id>.
-class SampleDetailScreen : public Gtk::Box {
+class SampleDetailScreen : public RecordDetailFrame {
  public:
   // The container and the router must outlive the screen.
   SampleDetailScreen(fw::ProviderContainer& container, fw::Router& router, std::string sampleId);
@@ -37,15 +34,10 @@ class SampleDetailScreen : public Gtk::Box {
 
  private:
   static fw::Task<void> entering(SampleDetailScreen* self, fw::LifetimeToken alive, Specimen specimen);
-  void build();
+  void build() override;
   void showDetail(const SampleDetail& detail, bool mayManage, const std::string& language);
 
-  fw::ProviderContainer& container_;
-  fw::Router& router_;
   std::string sampleId_;
-  fw::ui::AppBar bar_;
-  ViewSlot body_;
-  fw::WidgetRef ref_;
   fw::Lifetime lifetime_;
 };
 

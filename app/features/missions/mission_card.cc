@@ -1,42 +1,25 @@
 #include "features/missions/mission_card.h"
 
 #include <gtkmm/label.h>
-#include <ui/release_child.h>
 
-#include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "base/time/rtl_text.h"
 #include "components/card_line.h"
-#include "components/fixed_style.h"
 #include "components/ops_chip.h"
-#include "data/missions/mission_lifecycle.h"
-#include "data/missions/mission_labels.h"
 #include "components/pending_badge.h"
+#include "data/missions/mission_labels.h"
+#include "data/missions/mission_lifecycle.h"
 
 namespace app {
 
-namespace {
-
-constexpr char kCardCss[] =
-    "* { background-color: #1E293B; background-image: none; border-radius: 20px; padding: 14px; border: none; }";
-
-}  // namespace
-
 MissionCard::MissionCard(fw::ProviderContainer& container, Mission mission, std::function<void()> onOpen)
-    : container_(container), mission_(std::move(mission)), ref_(container, [this] { build(); }) {
-  set_name("mission-card-" + mission_.id);
-  set_relief(Gtk::RELIEF_NONE);
-  applyFixedStyle(*this, kCardCss);
-  add(column_);
-  signal_clicked().connect([onOpen = std::move(onOpen)] {
-    if (onOpen) onOpen();
-  });
-  ref_.rebuild();
+    : TappableCard(container, "mission-card-" + mission.id, std::move(onOpen),
+                   {.spacing = 4, .radius = 20, .padding = 14}),
+      mission_(std::move(mission)) {
+  start();
 }
 
-void MissionCard::build() {
-  const std::string language = ref_.watch(localeProvider);
-  fw::ui::releaseChildren(column_);
+void MissionCard::fill(Gtk::Box& column, const std::string& language) {
   auto& head = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   const std::string number = mission_.missionNumber.empty() ? tr("missionsDetail", language) : mission_.missionNumber;
   head.pack_start(cardLine("mission-card-title", number, "* { color: #FFFFFF; font-size: 15px; font-weight: 800; }"),
@@ -45,21 +28,20 @@ void MissionCard::build() {
   head.pack_start(*Gtk::make_managed<OpsChip>(missionStatusLabelIn(mission_.status, language),
                                               fw::ui::Color::rgb(missionStatusColor(mission_.status) & 0xFFFFFF)),
                   Gtk::PACK_SHRINK);
-  column_.pack_start(head, Gtk::PACK_SHRINK);
+  column.pack_start(head, Gtk::PACK_SHRINK);
   std::string vehicle = tr("missionsNoVehicle", language);
   // A plate keeps its own order inside Arabic.
   if (mission_.vehicle) vehicle = isolateLeftToRight(mission_.vehicle->plate.value_or(mission_.vehicle->name));
-  column_.pack_start(cardLine("mission-card-line-1", missionTypeLabel(ref_, mission_.missionType) + " • " + vehicle,
-                          "* { color: #FFFFFF; font-size: 14px; }"),
-                     Gtk::PACK_SHRINK);
+  column.pack_start(cardLine("mission-card-line-1", missionTypeLabel(ref_, mission_.missionType) + " • " + vehicle,
+                             "* { color: #FFFFFF; font-size: 14px; }"),
+                    Gtk::PACK_SHRINK);
   const std::string driver = mission_.driver ? mission_.driver->name : tr("missionsUnassigned", language);
-  column_.pack_start(cardLine("mission-card-line-2", driver + "  •  " + formatMissionWindow(ref_, mission_),
-                          "* { color: #94A3B8; font-size: 13px; }"),
-                     Gtk::PACK_SHRINK);
-  column_.pack_start(
+  column.pack_start(cardLine("mission-card-line-2", driver + "  •  " + formatMissionWindow(ref_, mission_),
+                             "* { color: #94A3B8; font-size: 13px; }"),
+                    Gtk::PACK_SHRINK);
+  column.pack_start(
       cardLine("mission-card-line-3", missionRouteLabel(ref_, mission_), "* { color: #94A3B8; font-size: 13px; }"),
       Gtk::PACK_SHRINK);
-  column_.show_all();
 }
 
 }  // namespace app

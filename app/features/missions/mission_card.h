@@ -1,10 +1,11 @@
 #pragma once
 
-#include <gtkmm/button.h>
-#include <state/widget_ref.h>
+#include <gtkmm/box.h>
 
 #include <functional>
+#include <string>
 
+#include "components/tappable_card.h"
 #include "data/missions/mission.h"
 
 namespace app {
@@ -13,18 +14,15 @@ namespace app {
 // unsent changes, the status chip; the type and the vehicle; the driver and the window;
 // the route on one line. The whole card opens the mission.
 // Widget names: mission-card-<id>, mission-card-title, mission-card-line-<1..3>.
-class MissionCard : public Gtk::Button {
+class MissionCard : public TappableCard {
  public:
   // The container must outlive the card.
   MissionCard(fw::ProviderContainer& container, Mission mission, std::function<void()> onOpen);
 
  private:
-  void build();
+  void fill(Gtk::Box& column, const std::string& language) override;
 
-  fw::ProviderContainer& container_;
   Mission mission_;
-  Gtk::Box column_{Gtk::ORIENTATION_VERTICAL, 4};
-  fw::WidgetRef ref_;
 };
 
 }  // namespace app

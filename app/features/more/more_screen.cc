@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "base/api/api_failure.h"
+#include "base/api/best_effort.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "components/btp_eyebrow.h"
@@ -205,12 +206,9 @@ void MoreScreen::signOut() {
 }
 
 fw::Task<void> MoreScreen::signOutNow(MoreScreen* self, fw::LifetimeToken alive) {
-  try {
-    fw::Task<bool> leaving = signOutToLogin(*self, alive, self->container_, self->router_);
-    co_await std::move(leaving);
-  } catch (...) {
-    logUnlessCancelled(kLogPrefix, "the sign-out could not ask about unsent work", std::current_exception());
-  }
+  fw::Task<void> signOutToLoginTried = bestEffort(kLogPrefix, "the sign-out could not ask about unsent work",
+                                                  signOutToLogin(*self, alive, self->container_, self->router_));
+  co_await std::move(signOutToLoginTried);
   if (!alive) co_return;
   self->signingOut_ = false;
   self->logout_.set_sensitive(true);

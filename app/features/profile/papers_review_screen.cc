@@ -17,6 +17,7 @@
 
 #include "base/api/api_failure.h"
 #include "base/api/api_provider.h"
+#include "base/api/best_effort.h"
 #include "base/api/guard_api.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
@@ -85,7 +86,8 @@ PaperCheckCard::PaperCheckCard(fw::ProviderContainer& container, StaffPaper pape
   refuse_.set_name("paper-refuse-" + paper_.id);
   accept_.set_name("paper-accept-" + paper_.id);
   for (fw::ui::ActionButton* button : {&refuse_, &accept_}) button->set_size_request(-1, 52);
-  applyFixedStyle(accept_, "* { background-color: #16A34A; background-image: none; border-color: #16A34A; color: #FFFFFF; }");
+  applyFixedStyle(accept_,
+                  "* { background-color: #16A34A; background-image: none; border-color: #16A34A; color: #FFFFFF; }");
   refuse_.signal_clicked().connect(sigc::mem_fun(*this, &PaperCheckCard::refuse));
   accept_.signal_clicked().connect(sigc::mem_fun(*this, &PaperCheckCard::accept));
   buttons_.set_homogeneous(true);
@@ -183,7 +185,8 @@ fw::Task<void> PaperCheckCard::decide(PaperCheckCard* self, fw::LifetimeToken al
   std::exception_ptr failure;
   try {
     std::shared_ptr<KavriApi> api = container.read(apiProvider);
-    fw::Task<void> request = reason ? rejectPaper(std::move(api), id, std::move(*reason)) : approvePaper(std::move(api), id);
+    fw::Task<void> request =
+        reason ? rejectPaper(std::move(api), id, std::move(*reason)) : approvePaper(std::move(api), id);
     fw::Task<void> guarded = guardApi(std::move(request));
     co_await std::move(guarded);
   } catch (...) {
@@ -199,12 +202,9 @@ fw::Task<void> PaperCheckCard::decide(PaperCheckCard* self, fw::LifetimeToken al
   }
   // The decided paper leaves the list as it is read again; the card stays busy until then.
   container.invalidate(papersToCheckProvider);
-  try {
-    fw::Task<std::vector<StaffPaper>> reloading = awaitSettled(container, papersToCheckProvider);
-    co_await std::move(reloading);
-  } catch (...) {
-    logUnlessCancelled(kLogPrefix, "the list was not read again", std::current_exception());
-  }
+  fw::Task<void> refreshTried =
+      bestEffort(kLogPrefix, "the list was not read again", awaitSettled(container, papersToCheckProvider));
+  co_await std::move(refreshTried);
   if (alive) self->setBusy(false);
 }
 
@@ -230,8 +230,8 @@ void PapersReviewScreen::build() {
     shown_.reset();
     if (papers.hasError() && !papers.isLoading()) {
       logUnlessCancelled(kLogPrefix, "the list did not load", papers.exception());
-      return body_.display(*Gtk::make_managed<RoleAwareError>(container_, papers.exception(),
-                                                              [this] { container_.invalidate(papersToCheckProvider); }));
+      return body_.display(*Gtk::make_managed<RoleAwareError>(
+          container_, papers.exception(), [this] { container_.invalidate(papersToCheckProvider); }));
     }
     return body_.display(*Gtk::make_managed<LiveLoading>(container_));
   }

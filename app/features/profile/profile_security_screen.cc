@@ -14,6 +14,7 @@
 
 #include "base/api/api_failure.h"
 #include "base/api/api_provider.h"
+#include "base/api/best_effort.h"
 #include "base/api/failure_kind.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
@@ -229,12 +230,9 @@ fw::Task<void> ProfileSecurityScreen::switchBio(ProfileSecurityScreen* self, fw:
   }
   // The switch shows the new state at once; a failure to save it is ignored.
   self->showBio(on);
-  try {
-    fw::Task<void> saving = container.read(sessionStorageProvider)->saveBiometricEnabled(on);
-    co_await std::move(saving);
-  } catch (...) {
-    logUnlessCancelled(kLogPrefix, "the biometric flag was not saved", std::current_exception());
-  }
+  fw::Task<void> savingTried = bestEffort(kLogPrefix, "the biometric flag was not saved",
+                                          container.read(sessionStorageProvider)->saveBiometricEnabled(on));
+  co_await std::move(savingTried);
 }
 
 fw::Task<void> ProfileSecurityScreen::changePasswordNow(ProfileSecurityScreen* self, fw::LifetimeToken alive) {

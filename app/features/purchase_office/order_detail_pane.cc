@@ -19,11 +19,11 @@
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "components/fixed_style.h"
-#include "components/live_loading.h"
 #include "components/modal_closed.h"
 #include "components/office/cached_banner.h"
 #include "components/office/fact.h"
 #include "components/office/office_conflict_dialog.h"
+#include "components/office/office_list_frame.h"
 #include "components/office/office_more_info.h"
 #include "components/office/office_note.h"
 #include "components/office/office_pane_head.h"
@@ -55,16 +55,6 @@ constexpr const char* kNone = "—";
 std::string quantityText(const std::string& language, double quantity, const std::string& unit) {
   const std::string label = supply::supUnitLabel(language, unit);
   return supply::formatQty(quantity) + (label.empty() ? "" : " " + label);
-}
-
-std::string joined(const std::vector<std::string>& parts) {
-  std::string text;
-  for (const std::string& part : parts) {
-    if (part.empty()) continue;
-    if (!text.empty()) text += " · ";
-    text += part;
-  }
-  return text;
 }
 
 Gtk::Label& cell(const std::string& text, const std::string& name, bool end) {
@@ -126,19 +116,8 @@ OrderActions orderActions(const OrderDetail& detail, bool manage, bool invoices,
 std::string orderPrintLanguage(const std::string& language) { return language == "ar" ? "ar" : "fr"; }
 
 OrderDetailPane::OrderDetailPane(fw::ProviderContainer& container, fw::Router& router, std::string id, Edit edit)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
-      container_(container),
-      router_(router),
-      id_(std::move(id)),
-      edit_(std::move(edit)),
-      ref_(container, [this] { build(); }),
-      width_(*this, [this](int width) {
-        if (compact_ >= 0 && (compact_ == 1) != isOfficeCompactWidth(width)) ref_.rebuild();
-      }) {
-  set_name("order-pane");
-  pack_start(body_, Gtk::PACK_EXPAND_WIDGET);
-  show_all_children();
-  ref_.rebuild();
+    : OfficeRecordPane(container, std::move(id), "order-pane"), router_(router), edit_(std::move(edit)) {
+  start();
 }
 
 void OrderDetailPane::refresh() {
@@ -147,23 +126,15 @@ void OrderDetailPane::refresh() {
 }
 
 void OrderDetailPane::build() {
-  language_ = ref_.watch(localeProvider);
-  zone_ = ref_.watch(orgTimezoneProvider);
   const bool manage = supply::holdsAny(ref_, {"purchasing.manage"});
   const bool invoices = supply::holdsAny(ref_, {"purchasing.invoices.manage"});
   const auto loaded = ref_.watch(officeOrderProvider(id_));
-  if (loaded.hasError() && !loaded.isLoading()) {
-    fw::logFailure(kLogPrefix, "the order did not load", loaded.exception());
-    return body_.display(
-        *Gtk::make_managed<supply::SupplyErrorView>(language_, loaded.exception(), [this] { refresh(); }));
-  }
-  if (!loaded.hasValue()) return body_.display(*Gtk::make_managed<LiveLoading>(container_));
+  if (!holdsRecord(loaded, kLogPrefix, "the order", [this] { refresh(); })) return;
   const Cached<OrderDetail>& cached = loaded.requireValue();
   const OrderDetail& detail = cached.data;
   const OrderSummary& order = detail.order;
   const std::string orderId = order.id.empty() ? id_ : order.id;
-  const bool compact = isOfficeCompact(*this);
-  compact_ = compact ? 1 : 0;
+  const bool compact = compactNow();
 
   auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   column.set_border_width(20);
@@ -240,9 +211,9 @@ void OrderDetailPane::build() {
   const bool mayOpenReceipts = canOpenRoute(ref_, "/supply/receipts");
   if (detail.receipts.empty()) column.pack_start(supply::clippedLabel(tr("offNone", language_), 1, "color: #6B7280;"));
   for (const supply::GoodsReceipt& receipt : detail.receipts) {
-    const std::string facts =
-        joined({receipt.receivedAt ? supply::formatDay(receipt.receivedAt, zone_, language_) : "",
-                receipt.deliveryNoteRef ? tr("supDeliveryNoteShort", language_) + " " + *receipt.deliveryNoteRef : ""});
+    const std::string facts = officeJoined(
+        {receipt.receivedAt ? supply::formatDay(receipt.receivedAt, zone_, language_) : "",
+         receipt.deliveryNoteRef ? tr("supDeliveryNoteShort", language_) + " " + *receipt.deliveryNoteRef : ""});
     std::function<void()> tap;
     if (mayOpenReceipts)
       tap = [this, path = recordRoute("/supply/receipts/", receipt.id)] {
@@ -282,17 +253,13 @@ void OrderDetailPane::build() {
       };
     column.pack_start(
         linkRow("order-pane-invoice-" + invoice.id, invoice.invoiceNumber,
-                joined({invoice.invoiceDate ? supply::formatDay(invoice.invoiceDate, zone_, language_) : "",
-                        supply::formatDzd(invoice.totalAmount)}),
+                officeJoined({invoice.invoiceDate ? supply::formatDay(invoice.invoiceDate, zone_, language_) : "",
+                              supply::formatDzd(invoice.totalAmount)}),
                 *Gtk::make_managed<supply::StatusPill>(language_, "offInv_", invoice.status), std::move(tap)),
         Gtk::PACK_SHRINK);
   }
 
-  auto& scroll = *Gtk::make_managed<Gtk::ScrolledWindow>();
-  scroll.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  scroll.add(column);
-  scroll.show_all();
-  body_.display(scroll);
+  showColumn(column);
 }
 
 Gtk::Widget& OrderDetailPane::linesView(const OrderDetail& detail, bool compact) {

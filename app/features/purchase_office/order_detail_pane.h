@@ -2,8 +2,6 @@
 
 #include <async/lifetime.h>
 #include <async/task.h>
-#include <gtkmm/box.h>
-#include <state/widget_ref.h>
 
 #include <functional>
 #include <optional>
@@ -11,8 +9,7 @@
 #include <vector>
 
 #include "components/office/office_action_bar.h"
-#include "components/office/office_width.h"
-#include "components/view_slot.h"
+#include "components/office/office_record_pane.h"
 #include "data/office/order_detail.h"
 
 namespace fw {
@@ -46,38 +43,29 @@ std::string orderPrintLanguage(const std::string& language);
 // order-pane-lines-table, order-pane-line-<id> (cards), order-pane-cell-<line id>-<column>
 // (ordered, received, price, total), order-pane-receipt-<id>, order-pane-invoice-<id>,
 // order-pane-online-note, and the action bar's.
-class OrderDetailPane : public Gtk::Box {
+class OrderDetailPane : public OfficeRecordPane {
  public:
   using Edit = std::function<fw::Task<bool>(Gtk::Widget& context, const OrderDetail& order)>;
 
   OrderDetailPane(fw::ProviderContainer& container, fw::Router& router, std::string id, Edit edit = {});
 
-  const std::string& id() const { return id_; }
   bool busy() const { return busy_; }
   void refresh();
   void act(const std::string& action);
   void print();
 
  private:
-  void build();
+  void build() override;
   Gtk::Widget& linesView(const OrderDetail& order, bool compact);
   static fw::Task<void> acting(OrderDetailPane* self, std::string action);
   static fw::Task<void> printing(OrderDetailPane* self);
   static fw::Task<void> editing(OrderDetailPane* self, OrderDetail order);
   static fw::Task<void> recordingInvoice(OrderDetailPane* self, OrderDetail order);
 
-  fw::ProviderContainer& container_;
   fw::Router& router_;
-  const std::string id_;
   Edit edit_;
-  std::string language_;
-  std::string zone_;  // the organisation's, for its days and times
-  ViewSlot body_;
   bool busy_ = false;
-  int compact_ = -1;
-  fw::WidgetRef ref_;
   fw::Lifetime lifetime_;
-  OfficeWidthWatch width_;
 };
 
 }  // namespace app::office

@@ -27,6 +27,7 @@
 #include "components/office/date_field.h"
 #include "components/office/office_conflict_dialog.h"
 #include "components/office/office_dialog_style.h"
+#include "components/office/office_form_dialog.h"
 #include "components/office/office_note.h"
 #include "components/office/office_order_line_row.h"
 #include "components/office/office_width.h"
@@ -390,10 +391,8 @@ fw::Task<std::optional<std::string>> openOrderForm(Gtk::Widget& context, fw::Pro
   }
   auto& dialog = *Gtk::make_managed<OrderFormDialog>(container, std::move(order), std::move(queued));
   host->openModal(dialog);
-  fw::Task<std::any> closing = modalClosed(dialog);
-  const std::any answer = co_await std::move(closing);
-  if (const auto* id = std::any_cast<std::string>(&answer)) co_return *id;
-  co_return std::nullopt;
+  fw::Task<std::optional<std::string>> closing = closedWithId(dialog);
+  co_return co_await std::move(closing);
 }
 
 }  // namespace app::office

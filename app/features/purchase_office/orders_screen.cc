@@ -8,6 +8,8 @@
 
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
+#include "components/office/office_list_setup.h"
+#include "components/office/office_status_row.h"
 #include "components/supply/status_pill.h"
 #include "components/supply/supply_actions.h"
 #include "components/supply/supply_tiles.h"
@@ -32,42 +34,24 @@ fw::Task<bool> edited(Gtk::Widget& context, fw::ProviderContainer& container, Or
 
 OfficeListFrame::Setup ordersSetup(fw::ProviderContainer& container, fw::Router& router, const std::string& language,
                                    OfficeOrdersScreen* screen) {
-  OfficeListFrame::Setup setup;
-  setup.name = "office-orders";
-  setup.titleKey = "offOrdersTitle";
-  setup.searchHintKey = "offOrderSearch";
-  setup.emptyKey = "offOrdersEmpty";
-  OfficeListFrame::Filter status{"status", "", {{"", tr("offAllStatuses", language)}}, false};
-  for (const char* s : kOrderStatuses) status.options.emplace_back(s, supply::statusLabel(language, "supPo_", s));
-  setup.filters.push_back(std::move(status));
+  OfficeListFrame::Setup setup = officeListSetup("office-orders", "offOrdersTitle", "offOrderSearch", "offOrdersEmpty");
+  setup.filters.push_back(
+      officeChoiceFilter("status", tr("offAllStatuses", language), kOrderStatuses,
+                         [&](const char* s) { return supply::statusLabel(language, "supPo_", s); }));
   setup.filters.push_back({"supplierId", "", {{"", tr("offAllSuppliers", language)}}, true});
   setup.draftsKind = "order";
   setup.correctDraft = [screen](const OfficeDraft& draft) { screen->create(draft); };
-  OfficeListFrame::Create create;
-  create.glyph = fw::ui::lucide::plus;
-  create.barLabelKey = "offOrderNew";
-  create.listLabelKey = "offOrderNew";
-  create.allowed = [](fw::Ref& ref) { return supply::holdsAny(ref, {"purchasing.manage"}); };
-  create.run = [screen] { screen->create(); };
-  setup.create = std::move(create);
+  setup.create = officeNewAction("offOrderNew", "purchasing.manage", [screen] { screen->create(); });
   fw::ProviderContainer* containerRef = &container;
   fw::Router* routerRef = &router;
-  setup.watchRows = [](fw::Ref& ref, const std::string& lang) {
-    const std::string zone = ref.watch(orgTimezoneProvider);
-    return officeLoaded(ref.watch(officeOrdersProvider),
-                        [&](const OrderSummary& order) { return orderListRow(order, zone, lang); });
-  };
+  setup.watchRows = officeZonedRows(officeOrdersProvider, &orderListRow);
   setup.pane = [containerRef, routerRef](const std::string& id) -> Gtk::Widget* {
     return Gtk::make_managed<OrderDetailPane>(*containerRef, *routerRef, id,
                                               [containerRef](Gtk::Widget& context, const OrderDetail& order) {
                                                 return edited(context, *containerRef, order);
                                               });
   };
-  setup.refresh = [containerRef](const std::optional<std::string>& selected) {
-    containerRef->invalidate(officeOrdersProvider);
-    containerRef->invalidate(officeDraftsProvider);
-    if (selected) containerRef->invalidate(officeOrderProvider(*selected));
-  };
+  setup.refresh = officeRefresh(container, officeOrdersProvider, officeOrderProvider, WithDrafts::yes);
   return setup;
 }
 
@@ -83,21 +67,12 @@ OfficeListRow orderListRow(const OrderSummary& order, const std::string& zone, c
   row.values["supplierId"] = order.supplierId;
   row.labels["supplierId"] = order.supplierName.value_or("");
   row.body = [order, zone, language]() -> Gtk::Widget* {
-    auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
-    auto& top = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-    top.pack_start(supply::clippedLabel(order.number.empty() ? "—" : order.number, 1, "font-weight: 700;"),
-                   Gtk::PACK_EXPAND_WIDGET);
-    top.pack_start(*Gtk::make_managed<supply::StatusPill>(language, "supPo_", order.status), Gtk::PACK_SHRINK);
-    column.pack_start(top, Gtk::PACK_SHRINK);
-    column.pack_start(
-        supply::clippedLabel(officeJoined({order.supplierName.value_or("—"), order.requestNumber.value_or(""),
-                                           order.expectedAt ? tr("offExpected", language) + " " +
-                                                                  supply::formatDay(order.expectedAt, zone, language)
-                                                            : "",
-                                           order.totalAmount ? supply::formatDzd(*order.totalAmount) : ""}),
-                             2, "color: #6B7280;"),
-        Gtk::PACK_SHRINK);
-    return &column;
+    const std::string facts = officeJoined(
+        {order.supplierName.value_or("—"), order.requestNumber.value_or(""),
+         order.expectedAt ? tr("offExpected", language) + " " + supply::formatDay(order.expectedAt, zone, language)
+                          : "",
+         order.totalAmount ? supply::formatDzd(*order.totalAmount) : ""});
+    return officeStatusRow(order.number.empty() ? "—" : order.number, facts, language, "supPo_", order.status).column;
   };
   return row;
 }

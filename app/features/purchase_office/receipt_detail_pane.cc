@@ -4,26 +4,21 @@
 #include <gtkmm/grid.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
-#include <log/debug_log.h>
 #include <router/router.h>
 #include <state/provider_container.h>
 #include <ui/action_button.h>
 #include <ui/lucide.h>
 
 #include "base/api/record_route.h"
-#include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "components/fixed_style.h"
-#include "components/live_loading.h"
 #include "components/office/cached_banner.h"
 #include "components/office/fact.h"
 #include "components/office/office_pane_head.h"
 #include "components/office/office_row_card.h"
 #include "components/office/section_title.h"
 #include "components/supply/status_pill.h"
-#include "components/supply/supply_views.h"
 #include "data/office/office_providers.h"
-#include "data/orgs/org_providers.h"
 #include "data/supply/supply_labels.h"
 #include "data/supply/supply_numbers.h"
 #include "navigation/router/route_opening.h"
@@ -57,34 +52,17 @@ std::string receiptReasonText(const std::string& language, const std::string& re
 }
 
 ReceiptDetailPane::ReceiptDetailPane(fw::ProviderContainer& container, fw::Router& router, std::string id)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
-      container_(container),
-      router_(router),
-      id_(std::move(id)),
-      ref_(container, [this] { build(); }),
-      width_(*this, [this](int width) {
-        if (compact_ >= 0 && (compact_ == 1) != isOfficeCompactWidth(width)) ref_.rebuild();
-      }) {
-  set_name("receipt-pane");
-  pack_start(body_, Gtk::PACK_EXPAND_WIDGET);
-  show_all_children();
-  ref_.rebuild();
+    : OfficeRecordPane(container, std::move(id), "receipt-pane"), router_(router) {
+  start();
 }
 
 void ReceiptDetailPane::build() {
-  language_ = ref_.watch(localeProvider);
-  zone_ = ref_.watch(orgTimezoneProvider);
   const auto loaded = ref_.watch(officeReceiptProvider(id_));
-  if (loaded.hasError() && !loaded.isLoading()) {
-    fw::logFailure(kLogPrefix, "the receipt did not load", loaded.exception());
-    return body_.display(*Gtk::make_managed<supply::SupplyErrorView>(
-        language_, loaded.exception(), [this] { container_.invalidate(officeReceiptProvider(id_)); }));
-  }
-  if (!loaded.hasValue()) return body_.display(*Gtk::make_managed<LiveLoading>(container_));
+  if (!holdsRecord(loaded, kLogPrefix, "the receipt", [this] { container_.invalidate(officeReceiptProvider(id_)); }))
+    return;
   const Cached<supply::GoodsReceipt>& cached = loaded.requireValue();
   const supply::GoodsReceipt& receipt = cached.data;
-  const bool compact = isOfficeCompact(*this);
-  compact_ = compact ? 1 : 0;
+  const bool compact = compactNow();
 
   auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   column.set_border_width(20);
@@ -143,11 +121,7 @@ void ReceiptDetailPane::build() {
   column.pack_start(linesTitle, Gtk::PACK_SHRINK);
   column.pack_start(compact ? lineCards(receipt) : lineTable(receipt), Gtk::PACK_SHRINK);
 
-  auto& scroll = *Gtk::make_managed<Gtk::ScrolledWindow>();
-  scroll.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  scroll.add(column);
-  scroll.show_all();
-  body_.display(scroll);
+  showColumn(column);
 }
 
 Gtk::Widget& ReceiptDetailPane::lineCards(const supply::GoodsReceipt& receipt) {

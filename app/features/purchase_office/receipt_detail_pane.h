@@ -1,12 +1,8 @@
 #pragma once
 
-#include <gtkmm/box.h>
-#include <state/widget_ref.h>
-
 #include <string>
 
-#include "components/office/office_width.h"
-#include "components/view_slot.h"
+#include "components/office/office_record_pane.h"
 #include "data/supply/goods_receipt.h"
 
 namespace fw {
@@ -28,26 +24,16 @@ std::string receiptReasonText(const std::string& language, const std::string& re
 // receipt-pane-number, receipt-pane-check, receipt-pane-order, receipt-pane-lines-title,
 // receipt-pane-card-<line id>, receipt-pane-table, receipt-pane-cell-<line id>-<column>
 // (received, accepted, reason).
-class ReceiptDetailPane : public Gtk::Box {
+class ReceiptDetailPane : public OfficeRecordPane {
  public:
   ReceiptDetailPane(fw::ProviderContainer& container, fw::Router& router, std::string id);
 
-  const std::string& id() const { return id_; }
-
  private:
-  void build();
+  void build() override;
   Gtk::Widget& lineCards(const supply::GoodsReceipt& receipt);
   Gtk::Widget& lineTable(const supply::GoodsReceipt& receipt);
 
-  fw::ProviderContainer& container_;
   fw::Router& router_;
-  const std::string id_;
-  std::string language_;
-  std::string zone_;  // the organisation's, for its days and times
-  ViewSlot body_;
-  int compact_ = -1;
-  fw::WidgetRef ref_;
-  OfficeWidthWatch width_;
 };
 
 }  // namespace app::office

@@ -7,6 +7,8 @@
 
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
+#include "components/office/office_list_setup.h"
+#include "components/office/office_status_row.h"
 #include "components/supply/status_pill.h"
 #include "components/supply/supply_tiles.h"
 #include "data/office/office_providers.h"
@@ -32,32 +34,22 @@ OfficeListRow receiptListRow(const supply::GoodsReceipt& receipt, const std::str
                   receipt.supplierName, receipt.deliveryNoteRef};
   row.values["status"] = receipt.status;
   row.body = [receipt, zone, language]() -> Gtk::Widget* {
-    auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
-    auto& top = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-    top.pack_start(supply::clippedLabel(receipt.number.empty() ? "—" : receipt.number, 1, "font-weight: 700;"),
-                   Gtk::PACK_EXPAND_WIDGET);
-    top.pack_start(*Gtk::make_managed<supply::StatusPill>(language, "supRc_", receipt.status), Gtk::PACK_SHRINK);
-    column.pack_start(top, Gtk::PACK_SHRINK);
-    column.pack_start(
-        supply::clippedLabel(
-            officeJoined({receipt.supplierName.value_or("—"), receipt.orderNumber.value_or(""),
-                          receipt.receivedAt ? supply::formatDay(receipt.receivedAt, zone, language) : ""}),
-            2, "color: #6B7280;"),
-        Gtk::PACK_SHRINK);
-    return &column;
+    const std::string facts =
+        officeJoined({receipt.supplierName.value_or("—"), receipt.orderNumber.value_or(""),
+                      receipt.receivedAt ? supply::formatDay(receipt.receivedAt, zone, language) : ""});
+    return officeStatusRow(receipt.number.empty() ? "—" : receipt.number, facts, language, "supRc_", receipt.status)
+        .column;
   };
   return row;
 }
 
-OfficeListFrame::Setup receiptsSetup(fw::ProviderContainer& container, fw::Router& router, const std::string& language) {
-  OfficeListFrame::Setup setup;
-  setup.name = "office-receipts";
-  setup.titleKey = "offReceiptsTitle";
-  setup.searchHintKey = "offReceiptSearch";
-  setup.emptyKey = "offReceiptsEmpty";
-  OfficeListFrame::Filter status{"status", "", {{"", tr("offAllStatuses", language)}}, false};
-  for (const char* s : kReceiptStatuses) status.options.emplace_back(s, supply::statusLabel(language, "supRc_", s));
-  setup.filters.push_back(std::move(status));
+OfficeListFrame::Setup receiptsSetup(fw::ProviderContainer& container, fw::Router& router,
+                                     const std::string& language) {
+  OfficeListFrame::Setup setup =
+      officeListSetup("office-receipts", "offReceiptsTitle", "offReceiptSearch", "offReceiptsEmpty");
+  setup.filters.push_back(
+      officeChoiceFilter("status", tr("offAllStatuses", language), kReceiptStatuses,
+                         [&](const char* s) { return supply::statusLabel(language, "supRc_", s); }));
   OfficeListFrame::Create receive;
   receive.glyph = fw::ui::lucide::truck;
   receive.barLabelKey = "supReceiveTitle";
@@ -68,18 +60,9 @@ OfficeListFrame::Setup receiptsSetup(fw::ProviderContainer& container, fw::Route
   receive.run = [containerRef, routerRef] { openRoute(*containerRef, *routerRef, "/supply/receive"); };
   receive.onCtrlN = false;
   setup.create = std::move(receive);
-  setup.watchRows = [](fw::Ref& ref, const std::string& lang) {
-    const std::string zone = ref.watch(orgTimezoneProvider);
-    return officeLoaded(ref.watch(officeReceiptsProvider),
-                        [&](const supply::GoodsReceipt& receipt) { return receiptListRow(receipt, zone, lang); });
-  };
-  setup.pane = [containerRef, routerRef](const std::string& id) -> Gtk::Widget* {
-    return Gtk::make_managed<ReceiptDetailPane>(*containerRef, *routerRef, id);
-  };
-  setup.refresh = [containerRef](const std::optional<std::string>& selected) {
-    containerRef->invalidate(officeReceiptsProvider);
-    if (selected) containerRef->invalidate(officeReceiptProvider(*selected));
-  };
+  setup.watchRows = officeZonedRows(officeReceiptsProvider, &receiptListRow);
+  setup.pane = officePaneOf<ReceiptDetailPane>(container, router);
+  setup.refresh = officeRefresh(container, officeReceiptsProvider, officeReceiptProvider);
   return setup;
 }
 

@@ -1,59 +1,33 @@
 #include "features/quality/client_complaint_screen.h"
 
 #include <gtkmm/scrolledwindow.h>
-#include <log/debug_log.h>
 #include <ui/centred_column.h>
 
-#include "base/api/api_failure.h"
-#include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "components/fixed_style.h"
-#include "components/live_loading.h"
-#include "components/ops_app_bar.h"
-#include "data/orgs/org_providers.h"
 #include "data/quality/qm_text.h"
 #include "data/quality/quality_providers.h"
 #include "data/quality/quality_vocabulary.h"
 #include "features/quality/qm_widgets.h"
-#include "navigation/router/route_opening.h"
 
 namespace app {
 
+namespace {
+
+constexpr QmRecordLook kLook{"qm-client-complaint-screen", "qm-client-complaint-bar", "qmComplaintTitle",
+                             "complaint: ", "the complaint did not load"};
+
+}  // namespace
+
 ClientComplaintScreen::ClientComplaintScreen(fw::ProviderContainer& container, fw::Router& router, std::string id)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
-      container_(container),
-      router_(router),
-      id_(std::move(id)),
-      bar_(opsAppBar("qm-client-complaint-bar", tr("qmComplaintTitle", container.read(localeProvider)))),
-      ref_(container, [this] { build(); }) {
-  set_name("qm-client-complaint-screen");
-  bar_.showBack(offersBackStep(container_, router_));
-  bar_.signalBack().connect([this] { takeBackStep(container_, router_); });
-  pack_start(bar_, Gtk::PACK_SHRINK);
-  pack_start(body_, Gtk::PACK_EXPAND_WIDGET);
-  show_all_children();
-  ref_.rebuild();
+    : QmRecordScreen(container, router, clientComplaintProvider, std::move(id), kLook) {
+  start();
 }
 
-void ClientComplaintScreen::build() {
-  const std::string language = ref_.watch(localeProvider);
-  const std::string zone = ref_.watch(orgTimezoneProvider);
-  const fw::AsyncValue<QualityComplaint> complaint = ref_.watch(clientComplaintProvider(id_));
-  if (!complaint.hasValue()) {
-    bar_.setTitle(tr("qmComplaintTitle", language));
-    if (complaint.hasError()) {
-      logUnlessCancelled("complaint: ", "the complaint did not load", complaint.exception());
-      return body_.display(*Gtk::make_managed<QmErrorView>(
-          container_, complaint.exception(), [this] { container_.invalidate(clientComplaintProvider(id_)); }));
-    }
-    return body_.display(*Gtk::make_managed<LiveLoading>(container_));
-  }
-  bar_.setTitle(complaint.requireValue().number);
-  body_.display(complaintView(complaint.requireValue(), language, zone));
-}
+std::string ClientComplaintScreen::titleOf(const QualityComplaint& record) const { return record.number; }
 
-Gtk::Widget& ClientComplaintScreen::complaintView(const QualityComplaint& complaint, const std::string& language,
-                                                  const std::string& zone) {
+Gtk::Widget& ClientComplaintScreen::view(const QualityComplaint& complaint, const std::string& language,
+                                         const std::string& zone) {
   auto& scroller = *Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   auto& column = *Gtk::make_managed<fw::ui::CentredColumn>(720, 0);

@@ -7,6 +7,7 @@
 #include <ui/lucide.h>
 
 #include "base/api/api_failure.h"
+#include "base/api/best_effort.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "components/fixed_style.h"
@@ -97,13 +98,10 @@ void ClientComplaintsScreen::build() {
 fw::Task<void> ClientComplaintsScreen::refresh(ClientComplaintsScreen* self) {
   fw::ProviderContainer* container = &self->container_;
   container->invalidate(clientComplaintsProvider);
-  try {
-    fw::Task<std::vector<QualityComplaint>> settled =
-        awaitSettled(*container, clientComplaintsProvider, self->lifetime_.cancellable());
-    co_await std::move(settled);
-  } catch (...) {
-    logUnlessCancelled(kLogPrefix, "the list was not refreshed", std::current_exception());
-  }
+  fw::Task<void> refreshTried =
+      bestEffort(kLogPrefix, "the list was not refreshed",
+                 awaitSettled(*container, clientComplaintsProvider, self->lifetime_.cancellable()));
+  co_await std::move(refreshTried);
 }
 
 }  // namespace app

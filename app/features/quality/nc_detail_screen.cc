@@ -2,25 +2,25 @@
 
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/separator.h>
-#include <log/debug_log.h>
 #include <ui/centred_column.h>
 #include <ui/icon.h>
 #include <ui/lucide.h>
 
-#include "base/api/api_failure.h"
-#include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "components/fixed_style.h"
-#include "components/live_loading.h"
-#include "components/ops_app_bar.h"
-#include "data/orgs/org_providers.h"
 #include "data/quality/qm_text.h"
 #include "data/quality/quality_providers.h"
 #include "data/quality/quality_vocabulary.h"
 #include "features/quality/qm_widgets.h"
-#include "navigation/router/route_opening.h"
 
 namespace app {
+
+namespace {
+
+constexpr QmRecordLook kLook{"qm-nc-detail-screen", "qm-nc-detail-bar", "qmNcDetailTitle",
+                             "non-conformity: ", "the detail did not load"};
+
+}  // namespace
 
 namespace {
 
@@ -60,39 +60,13 @@ std::string joined(const std::optional<std::string>& a, const std::optional<std:
 }  // namespace
 
 NcDetailScreen::NcDetailScreen(fw::ProviderContainer& container, fw::Router& router, std::string id)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
-      container_(container),
-      router_(router),
-      id_(std::move(id)),
-      bar_(opsAppBar("qm-nc-detail-bar", tr("qmNcDetailTitle", container.read(localeProvider)))),
-      ref_(container, [this] { build(); }) {
-  set_name("qm-nc-detail-screen");
-  bar_.showBack(offersBackStep(container_, router_));
-  bar_.signalBack().connect([this] { takeBackStep(container_, router_); });
-  pack_start(bar_, Gtk::PACK_SHRINK);
-  pack_start(body_, Gtk::PACK_EXPAND_WIDGET);
-  show_all_children();
-  ref_.rebuild();
+    : QmRecordScreen(container, router, nonConformityProvider, std::move(id), kLook) {
+  start();
 }
 
-void NcDetailScreen::build() {
-  const std::string language = ref_.watch(localeProvider);
-  const std::string zone = ref_.watch(orgTimezoneProvider);
-  const fw::AsyncValue<NcDetail> detail = ref_.watch(nonConformityProvider(id_));
-  if (!detail.hasValue()) {
-    bar_.setTitle(tr("qmNcDetailTitle", language));
-    if (detail.hasError()) {
-      logUnlessCancelled("non-conformity: ", "the detail did not load", detail.exception());
-      return body_.display(*Gtk::make_managed<QmErrorView>(
-          container_, detail.exception(), [this] { container_.invalidate(nonConformityProvider(id_)); }));
-    }
-    return body_.display(*Gtk::make_managed<LiveLoading>(container_));
-  }
-  bar_.setTitle(detail.requireValue().nc.number);
-  body_.display(detailView(detail.requireValue(), language, zone));
-}
+std::string NcDetailScreen::titleOf(const NcDetail& record) const { return record.nc.number; }
 
-Gtk::Widget& NcDetailScreen::detailView(const NcDetail& detail, const std::string& language, const std::string& zone) {
+Gtk::Widget& NcDetailScreen::view(const NcDetail& detail, const std::string& language, const std::string& zone) {
   const NonConformity& nc = detail.nc;
   auto& scroller = *Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller.set_name("qm-nc-detail");

@@ -7,6 +7,7 @@
 #include <ui/lucide.h>
 
 #include "base/api/api_failure.h"
+#include "base/api/best_effort.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "components/fixed_style.h"
@@ -109,13 +110,10 @@ void NcListScreen::build() {
 fw::Task<void> NcListScreen::refresh(NcListScreen* self) {
   fw::ProviderContainer* container = &self->container_;
   container->invalidate(nonConformitiesProvider);
-  try {
-    fw::Task<std::vector<NonConformity>> settled =
-        awaitSettled(*container, nonConformitiesProvider, self->lifetime_.cancellable());
-    co_await std::move(settled);
-  } catch (...) {
-    logUnlessCancelled(kLogPrefix, "the list was not refreshed", std::current_exception());
-  }
+  fw::Task<void> refreshTried =
+      bestEffort(kLogPrefix, "the list was not refreshed",
+                 awaitSettled(*container, nonConformitiesProvider, self->lifetime_.cancellable()));
+  co_await std::move(refreshTried);
 }
 
 }  // namespace app

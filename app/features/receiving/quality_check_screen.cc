@@ -19,6 +19,7 @@
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "components/fixed_style.h"
+#include "components/office/office_list_frame.h"
 #include "components/supply/qty_stepper.h"
 #include "components/supply/refresh_list.h"
 #include "components/supply/status_pill.h"
@@ -207,7 +208,7 @@ void QualityCheckScreen::build() {
   const GoodsReceipt& receipt = loaded.requireValue();
   auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
   padSupplyColumn(column, *this, 16);
-  const std::string facts = joinedFacts(
+  const std::string facts = office::officeJoined(
       {receipt.orderNumber.value_or(""), receipt.supplierName.value_or(""),
        receipt.deliveryNoteRef ? tr("supDeliveryNoteShort", language) + " " + *receipt.deliveryNoteRef : ""});
   column.pack_start(receiptHeader({"supply-check-header", "supply-check-number", receipt.number, "supRc_",

@@ -18,6 +18,7 @@
 #include "base/i18n/tr.h"
 #include "base/time/iso_instant.h"
 #include "components/fixed_style.h"
+#include "components/office/office_list_frame.h"
 #include "components/office/purchase_attachments_section.h"
 #include "components/supply/qty_stepper.h"
 #include "components/supply/refresh_list.h"
@@ -71,8 +72,9 @@ Gtk::Widget& pendingReceiptCard(const GoodsReceipt& receipt, const std::string& 
   auto& texts = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   texts.pack_start(clippedLabel(receipt.number, 1, "font-weight: 700;"), Gtk::PACK_SHRINK);
   auto& facts =
-      clippedLabel(joinedFacts({receipt.orderNumber.value_or(""), receipt.supplierName.value_or(""),
-                                receipt.receivedAt ? formatDayTime(receipt.receivedAt, clock.zone, language) : ""}),
+      clippedLabel(office::officeJoined({receipt.orderNumber.value_or(""), receipt.supplierName.value_or(""),
+                                         receipt.receivedAt ? formatDayTime(receipt.receivedAt, clock.zone, language)
+                                                            : ""}),
                    1, "color: #6B7280;");
   facts.set_name("supply-pending-facts-" + receipt.id);
   texts.pack_start(facts, Gtk::PACK_SHRINK);
@@ -137,16 +139,6 @@ Gtk::Widget& expectedOrderCard(const PurchaseOrder& order, const std::string& la
 }
 
 }  // namespace
-
-std::string joinedFacts(const std::vector<std::string>& parts) {
-  std::string text;
-  for (const std::string& part : parts) {
-    if (part.empty()) continue;
-    if (!text.empty()) text += " · ";
-    text += part;
-  }
-  return text;
-}
 
 double remainingOf(const PurchaseOrderLine& line) {
   const double left = line.quantity - line.receivedQuantity;

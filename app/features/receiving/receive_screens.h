@@ -19,9 +19,6 @@ class Router;
 
 namespace app::supply {
 
-// The texts joined by " · ", the empty ones left out.
-std::string joinedFacts(const std::vector<std::string>& parts);
-
 // What is left to receive of an order line: ordered less already received, never below 0.
 double remainingOf(const PurchaseOrderLine& line);
 

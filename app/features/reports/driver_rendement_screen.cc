@@ -1,6 +1,5 @@
 #include "features/reports/driver_rendement_screen.h"
 
-#include <glibmm/datetime.h>
 #include <gtkmm/button.h>
 #include <gtkmm/expander.h>
 #include <gtkmm/grid.h>
@@ -10,35 +9,21 @@
 
 #include <utility>
 
-#include "base/i18n/locale_provider.h"
 #include "base/i18n/number_format.h"
 #include "base/i18n/tr.h"
-#include "base/time/iso_instant.h"
-#include "base/time/org_time.h"
 #include "components/fixed_style.h"
 #include "components/live_empty.h"
 #include "components/live_loading.h"
 #include "components/pull_list.h"
-#include "components/report_export_button.h"
 #include "components/role_aware_error.h"
-#include "components/theme/ops_dark.h"
-#include "data/orgs/org_providers.h"
 #include "features/reports/driver_detail_screen.h"
 #include "features/reports/rendement_cards.h"
-#include "navigation/router/route_opening.h"
 
 namespace app {
 
 namespace {
 
 namespace rd = rendement;
-
-constexpr std::array<const char*, 5> kPeriodKeys{"rdmToday", "rdmYesterday", "rdmWeek", "rdmMonth", "rdmLastMonth"};
-
-Glib::DateTime dateTimeOf(std::chrono::system_clock::time_point instant) {
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(instant.time_since_epoch()).count();
-  return Glib::DateTime::create_now_utc(static_cast<gint64>(seconds));
-}
 
 std::string joined(const std::vector<std::string>& texts) {
   std::string text;
@@ -55,123 +40,28 @@ Gtk::Label& greyLine(const std::string& name, const std::string& text) {
   return label;
 }
 
+constexpr ReportPeriodLook kLook{"rendement-screen", "rdm", "rdmTitle", 0};
+
 }  // namespace
 
 DriverRendementScreen::DriverRendementScreen(fw::ProviderContainer& container, fw::Router& router)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
-      container_(container),
-      router_(router),
-      bar_("rdm-bar", tr("rdmTitle", container.read(localeProvider)), tr("routeBack", container.read(localeProvider))),
-      ref_(container, [this] { build(); }) {
-  set_name("rendement-screen");
-  opsDark(*this);
-  bar_.showBack(offersBackStep(container_, router_));
-  bar_.signalBack().connect([this] { takeBackStep(container_, router_); });
-  bar_.addAction(exportSlot_);
-
-  denied_.set_name("rdm-denied");
-  denied_.set_line_wrap(true);
-  denied_.set_justify(Gtk::JUSTIFY_CENTER);
-  denied_.set_margin_start(24);
-  denied_.set_margin_end(24);
-  applyFixedStyle(denied_, "label { color: " + rd::Tone::grey.css() + "; }");
-
-  chipRow_.set_margin_start(12);
-  chipRow_.set_margin_end(12);
-  chipRow_.set_margin_top(10);
-  for (std::size_t i = 0; i < kRendementPeriods.size(); ++i) {
-    const RendementPeriod period = kRendementPeriods[i];
-    auto& chip = *Gtk::make_managed<fw::ui::Chip>("");
-    chip.set_name("rdm-period-" + std::string(rendementPeriodName(period)));
-    chip.signal_toggled().connect([this, period] {
-      if (syncing_) return;
-      choosePeriod(period);
-      syncChips(container_.read(localeProvider));
-    });
-    chipRow_.pack_start(chip, Gtk::PACK_SHRINK);
-    chips_[i] = &chip;
-  }
-  auto& chipStrip = *Gtk::make_managed<Gtk::ScrolledWindow>();
-  chipStrip.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
-  chipStrip.set_propagate_natural_height(true);
-  chipStrip.add(chipRow_);
+    : ReportPeriodScreen(container, router, kLook) {
   range_.set_name("rdm-range");
   range_.set_xalign(0);
   range_.set_margin_start(16);
   range_.set_margin_top(6);
   range_.set_margin_bottom(6);
   applyFixedStyle(range_, "label { color: " + rd::Tone::grey.css() + "; font-size: 12px; }");
-  area_.set_vexpand(true);
-  content_.pack_start(chipStrip, Gtk::PACK_SHRINK);
-  content_.pack_start(range_, Gtk::PACK_SHRINK);
-  content_.pack_start(area_, Gtk::PACK_EXPAND_WIDGET);
-
-  body_.add(denied_, "denied");
-  body_.add(content_, "report");
-  body_.set_vexpand(true);
-  pack_start(bar_, Gtk::PACK_SHRINK);
-  pack_start(body_, Gtk::PACK_EXPAND_WIDGET);
-  show_all_children();
-  ref_.rebuild();
+  start(&range_);
 }
 
-void DriverRendementScreen::choosePeriod(RendementPeriod period) {
-  if (period == period_) return;
-  period_ = period;
-  ref_.rebuild();
-}
-
-void DriverRendementScreen::syncChips(const std::string& language) {
-  syncing_ = true;
-  for (std::size_t i = 0; i < chips_.size(); ++i) {
-    chips_[i]->setLabel(tr(kPeriodKeys[i], language));
-    chips_[i]->setSelected(kRendementPeriods[i] == period_);
-  }
-  syncing_ = false;
-}
-
-void DriverRendementScreen::build() {
-  const std::string language = ref_.watch(localeProvider);
-  const std::optional<std::string> orgId = ref_.watch(effectiveOrgIdProvider);
-  const std::string zone = ref_.watch(orgTimezoneProvider);
-  // Each permission is watched only when the one before leaves the answer open.
-  bool allowed = ref_.watch(hasOrgPermissionProvider(std::string("gps.export")));
-  if (!allowed && ref_.watch(hasOrgPermissionProvider(std::string("reports.export"))))
-    allowed = ref_.watch(hasOrgPermissionProvider(std::string("gps.history.read")));
-  const auto [from, to] = rendementRange(period_, orgToday(zone, dateTimeOf(container_.read(instantClockProvider)())));
-  const RendementParams params{orgId, from, to};
-  bar_.setTitle(tr("rdmTitle", language));
-  showExport(allowed, orgId, params, language);
-  syncChips(language);
-  if (!allowed) {
-    denied_.set_text(tr("repHistoryNoPermissionDesc", language));
-    body_.set_visible_child(denied_);
-    return;
-  }
-  range_.set_text(from + " → " + to);
-  body_.set_visible_child(content_);
-  showReport(params, language);
-}
-
-void DriverRendementScreen::showExport(bool allowed, const std::optional<std::string>& orgId,
-                                       const RendementParams& params, const std::string& language) {
-  if (!allowed || !orgId) {
-    if (exportFor_) exportSlot_.clear();
-    exportFor_.reset();
-    return;
-  }
-  const std::string key = *orgId + "\n" + params.from + "\n" + params.to + "\n" + language;
-  if (exportFor_ == key) return;
-  exportFor_ = key;
-  auto& button = *Gtk::make_managed<ReportExportButton>(
-      container_, "/reports/rendement/export",
-      fw::QueryParameters{{"orgId", *orgId}, {"from", params.from}, {"to", params.to}},
-      "rendement-" + params.from + "-" + params.to + ".csv");
-  exportSlot_.display(button, false);
-  exportSlot_.show_all();
+ReportCsv DriverRendementScreen::exportOf(const std::string& orgId, const RendementParams& params) const {
+  return {"/reports/rendement/export", fw::QueryParameters{{"orgId", orgId}, {"from", params.from}, {"to", params.to}},
+          "rendement-" + params.from + "-" + params.to + ".csv"};
 }
 
 void DriverRendementScreen::showReport(const RendementParams& params, const std::string& language) {
+  range_.set_text(params.from + " → " + params.to);
   const auto report = ref_.watch(rendementReportProvider(params));
   const std::string key = params.orgId.value_or("") + "\n" + params.from + "\n" + params.to + "\n" + language;
   Showing next = report.hasValue() ? Showing::report : report.hasError() ? Showing::error : Showing::loading;

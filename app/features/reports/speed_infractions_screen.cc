@@ -1,7 +1,6 @@
 #include "features/reports/speed_infractions_screen.h"
 
 #include <async/spawn.h>
-#include <glibmm/datetime.h>
 #include <gtkmm/button.h>
 #include <gtkmm/scrolledwindow.h>
 #include <state/provider_container.h>
@@ -21,7 +20,6 @@
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/number_format.h"
 #include "base/i18n/tr.h"
-#include "base/time/iso_instant.h"
 #include "base/time/org_time.h"
 #include "components/call_button.h"
 #include "components/fixed_style.h"
@@ -31,13 +29,10 @@
 #include "components/open_in_google_maps_button.h"
 #include "components/ops_sheet.h"
 #include "components/pull_list.h"
-#include "components/report_export_button.h"
 #include "components/role_aware_error.h"
 #include "components/show_ops_sheet.h"
-#include "components/theme/ops_dark.h"
 #include "data/orgs/org_providers.h"
 #include "features/reports/rendement_cards.h"
-#include "navigation/router/route_opening.h"
 
 namespace app {
 
@@ -46,7 +41,7 @@ namespace {
 namespace rd = rendement;
 
 constexpr const char* kLogPrefix = "speed infractions: ";
-constexpr std::array<const char*, 5> kPeriodKeys{"rdmToday", "rdmYesterday", "rdmWeek", "rdmMonth", "rdmLastMonth"};
+constexpr ReportPeriodLook kLook{"infractions-screen", "spd", "spdTitle", 6};
 constexpr std::array<int, 4> kMinimums{0, 10, 20, 30};
 constexpr char kSetChipCss[] =
     "button { border: 1px solid #F79527; background-color: rgba(247,149,39,0.15); border-radius: 16px; }";
@@ -70,11 +65,6 @@ std::string duringText(long long seconds, const std::string& language) {
 
 std::string speedLabel(int minimum, const std::string& language) {
   return minimum == 0 ? tr("spdAllSpeeds", language) : withSpeed("spdOverAtLeast", minimum, language);
-}
-
-Glib::DateTime dateTimeOf(std::chrono::system_clock::time_point instant) {
-  return Glib::DateTime::create_now_utc(
-      static_cast<gint64>(std::chrono::duration_cast<std::chrono::seconds>(instant.time_since_epoch()).count()));
 }
 
 Gtk::Label& line(const std::string& name, const std::string& text, const std::string& css = {}) {
@@ -124,74 +114,13 @@ Gtk::Widget& pickerSheet(fw::ProviderContainer& container, const std::string& ti
 SpeedInfractionsScreen::SpeedInfractionsScreen(fw::ProviderContainer& container, fw::Router& router,
                                                std::optional<std::string> driverId,
                                                std::optional<std::string> vehicleId)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
-      container_(container),
-      router_(router),
-      filter_{std::move(driverId), std::move(vehicleId), 0, false},
-      bar_("spd-bar", tr("spdTitle", container.read(localeProvider)), tr("routeBack", container.read(localeProvider))),
-      ref_(container, [this] { build(); }) {
-  set_name("infractions-screen");
-  opsDark(*this);
-  bar_.showBack(offersBackStep(container_, router_));
-  bar_.signalBack().connect([this] { takeBackStep(container_, router_); });
-  bar_.addAction(exportSlot_);
-  denied_.set_name("spd-denied");
-  denied_.set_line_wrap(true);
-  denied_.set_justify(Gtk::JUSTIFY_CENTER);
-  denied_.set_margin_start(24);
-  denied_.set_margin_end(24);
-  applyFixedStyle(denied_, "label { color: " + rd::Tone::grey.css() + "; }");
-
-  chipRow_.set_margin_start(12);
-  chipRow_.set_margin_end(12);
-  chipRow_.set_margin_top(10);
-  chipRow_.set_margin_bottom(6);
-  for (std::size_t i = 0; i < kRendementPeriods.size(); ++i) {
-    const RendementPeriod period = kRendementPeriods[i];
-    auto& chip = *Gtk::make_managed<fw::ui::Chip>("");
-    chip.set_name("spd-period-" + std::string(rendementPeriodName(period)));
-    chip.signal_toggled().connect([this, period] {
-      if (syncing_) return;
-      choosePeriod(period);
-      syncChips(container_.read(localeProvider));
-    });
-    chipRow_.pack_start(chip, Gtk::PACK_SHRINK);
-    chips_[i] = &chip;
-  }
-  auto& chipStrip = *Gtk::make_managed<Gtk::ScrolledWindow>();
-  chipStrip.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
-  chipStrip.set_propagate_natural_height(true);
-  chipStrip.add(chipRow_);
-  area_.set_vexpand(true);
-  content_.pack_start(chipStrip, Gtk::PACK_SHRINK);
-  content_.pack_start(area_, Gtk::PACK_EXPAND_WIDGET);
-  body_.add(denied_, "denied");
-  body_.add(content_, "report");
-  body_.set_vexpand(true);
-  pack_start(bar_, Gtk::PACK_SHRINK);
-  pack_start(body_, Gtk::PACK_EXPAND_WIDGET);
-  show_all_children();
-  ref_.rebuild();
-}
-
-void SpeedInfractionsScreen::choosePeriod(RendementPeriod period) {
-  if (period == period_) return;
-  period_ = period;
-  ref_.rebuild();
+    : ReportPeriodScreen(container, router, kLook), filter_{std::move(driverId), std::move(vehicleId), 0, false} {
+  start(nullptr);
 }
 
 void SpeedInfractionsScreen::setFilter(InfractionFilter filter) {
   filter_ = std::move(filter);
   ref_.rebuild();
-}
-
-void SpeedInfractionsScreen::syncChips(const std::string& language) {
-  syncing_ = true;
-  for (std::size_t i = 0; i < chips_.size(); ++i) {
-    chips_[i]->setLabel(tr(kPeriodKeys[i], language));
-    chips_[i]->setSelected(kRendementPeriods[i] == period_);
-  }
-  syncing_ = false;
 }
 
 std::string SpeedInfractionsScreen::summaryLine(const std::vector<SpeedInfraction>& shown, double limitKmh,
@@ -213,44 +142,11 @@ std::string SpeedInfractionsScreen::facetName(const std::vector<InfractionFacet>
   return tr("spdAll", language);
 }
 
-void SpeedInfractionsScreen::build() {
-  const std::string language = ref_.watch(localeProvider);
-  const std::optional<std::string> orgId = ref_.watch(effectiveOrgIdProvider);
-  const std::string zone = ref_.watch(orgTimezoneProvider);
-  bool allowed = ref_.watch(hasOrgPermissionProvider(std::string("gps.export")));
-  if (!allowed && ref_.watch(hasOrgPermissionProvider(std::string("reports.export"))))
-    allowed = ref_.watch(hasOrgPermissionProvider(std::string("gps.history.read")));
-  const auto [from, to] = rendementRange(period_, orgToday(zone, dateTimeOf(container_.read(instantClockProvider)())));
-  const RendementParams params{orgId, from, to};
-  bar_.setTitle(tr("spdTitle", language));
-  showExport(allowed, params, language);
-  syncChips(language);
-  if (!allowed) {
-    denied_.set_text(tr("repHistoryNoPermissionDesc", language));
-    body_.set_visible_child(denied_);
-    return;
-  }
-  body_.set_visible_child(content_);
-  showReport(params, language);
-}
-
-void SpeedInfractionsScreen::showExport(bool allowed, const RendementParams& params, const std::string& language) {
-  if (!allowed || !params.orgId) {
-    if (exportFor_) exportSlot_.clear();
-    exportFor_.reset();
-    return;
-  }
-  fw::QueryParameters query{{"orgId", *params.orgId}, {"from", params.from}, {"to", params.to}};
+ReportCsv SpeedInfractionsScreen::exportOf(const std::string& orgId, const RendementParams& params) const {
+  fw::QueryParameters query{{"orgId", orgId}, {"from", params.from}, {"to", params.to}};
   if (filter_.driverId) query.emplace_back("driverId", *filter_.driverId);
   if (filter_.vehicleId) query.emplace_back("vehicleId", *filter_.vehicleId);
-  std::string key = language;
-  for (const auto& [name, value] : query) key += "\n" + name + "=" + value;
-  if (exportFor_ == key) return;
-  exportFor_ = key;
-  auto& button = *Gtk::make_managed<ReportExportButton>(container_, "/reports/infractions/export", std::move(query),
-                                                        "exces-vitesse-" + params.from + "-" + params.to + ".csv");
-  exportSlot_.display(button, false);
-  exportSlot_.show_all();
+  return {"/reports/infractions/export", std::move(query), "exces-vitesse-" + params.from + "-" + params.to + ".csv"};
 }
 
 void SpeedInfractionsScreen::showReport(const RendementParams& params, const std::string& language) {

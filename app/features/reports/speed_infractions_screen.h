@@ -2,19 +2,12 @@
 
 #include <async/lifetime.h>
 #include <async/task.h>
-#include <gtkmm/box.h>
-#include <gtkmm/label.h>
-#include <gtkmm/stack.h>
-#include <state/widget_ref.h>
-#include <ui/app_bar.h>
-#include <ui/chip.h>
 
-#include <array>
 #include <optional>
 #include <string>
 
-#include "components/view_slot.h"
 #include "data/reports/speed_infractions.h"
+#include "features/reports/report_period_screen.h"
 
 namespace fw {
 class ProviderContainer;
@@ -31,15 +24,13 @@ namespace app {
 // spd-period-<period>, spd-filter-driver, spd-filter-truck, spd-filter-speed, spd-sort,
 // spd-summary, spd-clear, spd-failed, spd-denied, spd-item-<i> (-speed, -over, -during,
 // -when, -who), the pickers' rows spd-pick-all, spd-pick-<id>, spd-pick-speed-<n>.
-class SpeedInfractionsScreen : public Gtk::Box {
+class SpeedInfractionsScreen : public ReportPeriodScreen {
  public:
   // The container and the router must outlive the screen.
   SpeedInfractionsScreen(fw::ProviderContainer& container, fw::Router& router, std::optional<std::string> driverId,
                          std::optional<std::string> vehicleId);
 
-  RendementPeriod period() const { return period_; }
   const InfractionFilter& filter() const { return filter_; }
-  void choosePeriod(RendementPeriod period);
   void setFilter(InfractionFilter filter);
 
   // "Infractions: 4 · max 97 km/h · Limit 80 km/h" for the items that pass.
@@ -50,10 +41,8 @@ class SpeedInfractionsScreen : public Gtk::Box {
                                const std::string& language);
 
  private:
-  void build();
-  void syncChips(const std::string& language);
-  void showExport(bool allowed, const RendementParams& params, const std::string& language);
-  void showReport(const RendementParams& params, const std::string& language);
+  void showReport(const RendementParams& params, const std::string& language) override;
+  ReportCsv exportOf(const std::string& orgId, const RendementParams& params) const override;
   Gtk::Widget& reportList(const SpeedInfractionsReport& report, const RendementParams& params,
                           const std::string& language);
   Gtk::Widget& filterRow(const SpeedInfractionsReport& report, const std::string& language);
@@ -65,23 +54,9 @@ class SpeedInfractionsScreen : public Gtk::Box {
                              std::vector<InfractionFacet> facets);
   static fw::Task<void> pickSpeed(SpeedInfractionsScreen* self, fw::LifetimeToken alive);
 
-  fw::ProviderContainer& container_;
-  fw::Router& router_;
-  RendementPeriod period_ = RendementPeriod::week;
   InfractionFilter filter_;
-  fw::ui::AppBar bar_;
-  ViewSlot exportSlot_;
-  std::optional<std::string> exportFor_;
-  Gtk::Stack body_;
-  Gtk::Label denied_;
-  Gtk::Box content_{Gtk::ORIENTATION_VERTICAL, 0};
-  Gtk::Box chipRow_{Gtk::ORIENTATION_HORIZONTAL, 8};
-  std::array<fw::ui::Chip*, 5> chips_{};
-  bool syncing_ = false;
-  ViewSlot area_;
   std::string shownKey_;
   std::optional<SpeedInfractionsReport> shownReport_;
-  fw::WidgetRef ref_;
   fw::Lifetime lifetime_;
 };
 

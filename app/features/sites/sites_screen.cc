@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/api/api_failure.h"
+#include "base/api/best_effort.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "components/live_empty.h"
@@ -254,13 +255,10 @@ fw::Task<void> SitesScreen::refreshPour(SitesScreen* self) {
   self->pourPages_ = 1;
   container->invalidate(constructionSitesPageProvider);
   self->ref_.rebuild();
-  try {
-    fw::Task<std::vector<ConstructionSite>> settled =
-        awaitSettled(*container, constructionSitesPageProvider(SitePageKey{orgId, 1}), self->lifetime_.cancellable());
-    co_await std::move(settled);
-  } catch (...) {
-    logUnlessCancelled(kLogPrefix, "the pour sites were not refreshed", std::current_exception());
-  }
+  fw::Task<void> refreshTried = bestEffort(
+      kLogPrefix, "the pour sites were not refreshed",
+      awaitSettled(*container, constructionSitesPageProvider(SitePageKey{orgId, 1}), self->lifetime_.cancellable()));
+  co_await std::move(refreshTried);
 }
 
 }  // namespace app

@@ -90,47 +90,23 @@ InvoiceMatchView invoiceMatchView(const std::string& language, const SupplierInv
 }
 
 InvoiceDetailPane::InvoiceDetailPane(fw::ProviderContainer& container, fw::Router& router, std::string id)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
-      container_(&container),
-      router_(&router),
-      id_(std::move(id)),
-      language_(container.read(localeProvider)),
-      zone_(container.read(orgTimezoneProvider)),
-      ref_(container, [this] { build(); }) {
-  set_name("invoice-pane");
-  scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  column_.set_margin_start(16);
-  column_.set_margin_end(16);
-  column_.set_margin_top(16);
-  column_.set_margin_bottom(24);
-  scroller_.add(column_);
-  pack_start(scroller_, Gtk::PACK_EXPAND_WIDGET);
-  ref_.rebuild();
-  show_all();
+    : OfficeRecordPane(container, std::move(id), "invoice-pane"), router_(&router) {
+  start();
 }
 
 void InvoiceDetailPane::build() {
   const auto detail = ref_.watch(officeInvoiceProvider(id_));
   const bool mayManage = ref_.watch(hasOrgPermissionProvider(std::string(kManage)));
-  for (Gtk::Widget* child : column_.get_children()) column_.remove(*child);
   approve_ = pay_ = nullptr;
-  if (detail.hasValue() && !(detail.hasError() && !detail.isLoading())) {
+  if (holdsRecord(detail, "office: ", "the invoice", [this] { refresh(); }))
     showInvoice(detail.requireValue(), mayManage);
-  } else if (detail.hasError() && !detail.isLoading()) {
-    fw::logFailure("office: ", "the invoice did not load", detail.exception());
-    column_.pack_start(
-        *Gtk::make_managed<supply::SupplyErrorView>(language_, detail.exception(), [this] { refresh(); }),
-        Gtk::PACK_EXPAND_WIDGET);
-  } else {
-    column_.pack_start(*Gtk::make_managed<LiveLoading>(*container_), Gtk::PACK_EXPAND_WIDGET);
-  }
-  column_.show_all();
 }
 
 void InvoiceDetailPane::showInvoice(const Cached<InvoiceDetail>& detail, bool mayManage) {
+  Gtk::Box& column = paddedColumn(12);
   const SupplierInvoice& invoice = detail.data.invoice;
   cached_ = detail.cachedAt.has_value();
-  column_.pack_start(*Gtk::make_managed<CachedBanner>(language_, zone_, detail.cachedAt), Gtk::PACK_SHRINK);
+  column.pack_start(*Gtk::make_managed<CachedBanner>(language_, zone_, detail.cachedAt), Gtk::PACK_SHRINK);
 
   auto& heading = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
   heading.set_name("invoice-heading");
@@ -139,12 +115,12 @@ void InvoiceDetailPane::showInvoice(const Cached<InvoiceDetail>& detail, bool ma
   auto& pill = *Gtk::make_managed<supply::StatusPill>(language_, "offInv_", invoice.status);
   pill.set_valign(Gtk::ALIGN_CENTER);
   heading.pack_start(pill, Gtk::PACK_SHRINK);
-  column_.pack_start(heading, Gtk::PACK_SHRINK);
+  column.pack_start(heading, Gtk::PACK_SHRINK);
   auto& supplier = *Gtk::make_managed<Gtk::Label>(invoice.supplierName.value_or("—"));
   supplier.set_name("invoice-supplier-name");
   supplier.set_xalign(0.0f);
-  column_.pack_start(supplier, Gtk::PACK_SHRINK);
-  column_.pack_start(big(supply::formatDzd(invoice.totalAmount), "invoice-total", 18), Gtk::PACK_SHRINK);
+  column.pack_start(supplier, Gtk::PACK_SHRINK);
+  column.pack_start(big(supply::formatDzd(invoice.totalAmount), "invoice-total", 18), Gtk::PACK_SHRINK);
 
   const InvoiceMatchView match = invoiceMatchView(language_, invoice);
   auto& box = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
@@ -157,7 +133,7 @@ void InvoiceDetailPane::showInvoice(const Cached<InvoiceDetail>& detail, bool ma
   text.set_line_wrap(true);
   applyFixedStyle(text, "label { color: " + color + "; }");
   box.pack_start(text, Gtk::PACK_EXPAND_WIDGET);
-  column_.pack_start(box, Gtk::PACK_SHRINK);
+  column.pack_start(box, Gtk::PACK_SHRINK);
 
   if (mayManage && (invoice.approvable() || invoice.status == "approved")) {
     auto& actions = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
@@ -180,26 +156,26 @@ void InvoiceDetailPane::showInvoice(const Cached<InvoiceDetail>& detail, bool ma
       pay_ = &payButton;
       actions.pack_start(payButton, Gtk::PACK_SHRINK);
     }
-    column_.pack_start(actions, Gtk::PACK_SHRINK);
+    column.pack_start(actions, Gtk::PACK_SHRINK);
     setBusy(busy_);
   }
   if (mayManage && !isOfficeCompact(*this)) {
     auto& note = *Gtk::make_managed<OfficeNote>(tr("offMoneyOnlineOnly", language_));
     note.set_name("invoice-online-note");
-    column_.pack_start(note, Gtk::PACK_SHRINK);
+    column.pack_start(note, Gtk::PACK_SHRINK);
   }
 
-  column_.pack_start(*Gtk::make_managed<SectionTitle>(tr("offDetails", language_)), Gtk::PACK_SHRINK);
-  column_.pack_start(*Gtk::make_managed<Fact>(tr("offOrder", language_), invoice.orderNumber.value_or("—")),
-                     Gtk::PACK_SHRINK);
-  column_.pack_start(*Gtk::make_managed<Fact>(tr("offInvoiceDate", language_),
-                                              supply::formatDay(invoice.invoiceDate, zone_, language_)),
-                     Gtk::PACK_SHRINK);
-  column_.pack_start(
+  column.pack_start(*Gtk::make_managed<SectionTitle>(tr("offDetails", language_)), Gtk::PACK_SHRINK);
+  column.pack_start(*Gtk::make_managed<Fact>(tr("offOrder", language_), invoice.orderNumber.value_or("—")),
+                    Gtk::PACK_SHRINK);
+  column.pack_start(*Gtk::make_managed<Fact>(tr("offInvoiceDate", language_),
+                                             supply::formatDay(invoice.invoiceDate, zone_, language_)),
+                    Gtk::PACK_SHRINK);
+  column.pack_start(
       *Gtk::make_managed<Fact>(tr("offDue", language_), supply::formatDay(invoice.dueDate, zone_, language_)),
       Gtk::PACK_SHRINK);
   if (invoice.matchNote)
-    column_.pack_start(*Gtk::make_managed<Fact>(tr("offMatchNote", language_), *invoice.matchNote), Gtk::PACK_SHRINK);
+    column.pack_start(*Gtk::make_managed<Fact>(tr("offMatchNote", language_), *invoice.matchNote), Gtk::PACK_SHRINK);
 
   std::vector<Gtk::Widget*> amounts{
       Gtk::make_managed<Fact>(tr("offAmountHt", language_), supply::formatDzd(invoice.amountHt)),
@@ -215,7 +191,7 @@ void InvoiceDetailPane::showInvoice(const Cached<InvoiceDetail>& detail, bool ma
       tr("offDifference", language_), invoice.matchDifference ? supply::formatDzd(*invoice.matchDifference) : "—");
   difference.set_name("invoice-difference");
   amounts.push_back(&difference);
-  column_.pack_start(*Gtk::make_managed<OfficeMoreInfo>(language_, amounts), Gtk::PACK_SHRINK);
+  column.pack_start(*Gtk::make_managed<OfficeMoreInfo>(language_, amounts), Gtk::PACK_SHRINK);
 
   if (invoice.paidAt) {
     auto& payment = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
@@ -231,7 +207,7 @@ void InvoiceDetailPane::showInvoice(const Cached<InvoiceDetail>& detail, bool ma
                        Gtk::PACK_SHRINK);
     payment.pack_start(*Gtk::make_managed<Fact>(tr("offPaymentRef", language_), invoice.paymentRef.value_or("—")),
                        Gtk::PACK_SHRINK);
-    column_.pack_start(payment, Gtk::PACK_SHRINK);
+    column.pack_start(payment, Gtk::PACK_SHRINK);
   }
 
   const bool paid = invoice.status == "paid";
@@ -241,13 +217,13 @@ void InvoiceDetailPane::showInvoice(const Cached<InvoiceDetail>& detail, bool ma
   scans.kind = "invoice";
   scans.titleKey = "offInvoiceScans";
   scans.canAdd = mayManage && !cached_;
-  column_.pack_start(*Gtk::make_managed<PurchaseAttachmentsSection>(*container_, scans), Gtk::PACK_SHRINK);
+  column.pack_start(*Gtk::make_managed<PurchaseAttachmentsSection>(container_, scans), Gtk::PACK_SHRINK);
   PurchaseAttachmentsInputs proofs = scans;
   proofs.kind = "payment_proof";
   proofs.titleKey = "offPaymentProofs";
   proofs.canAdd = mayManage && !cached_ && paid;
   proofs.hideWhenEmpty = !paid;
-  column_.pack_start(*Gtk::make_managed<PurchaseAttachmentsSection>(*container_, proofs), Gtk::PACK_SHRINK);
+  column.pack_start(*Gtk::make_managed<PurchaseAttachmentsSection>(container_, proofs), Gtk::PACK_SHRINK);
 
   if (invoice.orderId && canOpenRoute(ref_, "/supply/orders")) {
     auto& open = *Gtk::make_managed<fw::ui::ActionButton>(
@@ -256,10 +232,11 @@ void InvoiceDetailPane::showInvoice(const Cached<InvoiceDetail>& detail, bool ma
     open.set_halign(Gtk::ALIGN_START);
     open.signal_clicked().connect([this, orderId = *invoice.orderId] {
       if (const std::string route = recordRoute("/supply/orders/", orderId); !route.empty())
-        openRoute(*container_, *router_, route);
+        openRoute(container_, *router_, route);
     });
-    column_.pack_start(open, Gtk::PACK_SHRINK);
+    column.pack_start(open, Gtk::PACK_SHRINK);
   }
+  showColumn(column);
 }
 
 void InvoiceDetailPane::setBusy(bool busy) {
@@ -269,10 +246,10 @@ void InvoiceDetailPane::setBusy(bool busy) {
 }
 
 void InvoiceDetailPane::refresh() {
-  container_->invalidate(officeInvoiceProvider(id_));
-  container_->invalidate(officeInvoicesProvider);
+  container_.invalidate(officeInvoiceProvider(id_));
+  container_.invalidate(officeInvoicesProvider);
   // An approval or a payment takes the invoice off the hub's counters.
-  container_->invalidate(supply::supplySummaryProvider);
+  container_.invalidate(supply::supplySummaryProvider);
 }
 
 fw::Task<void> InvoiceDetailPane::approve(InvoiceDetailPane* self, fw::LifetimeToken alive, SupplierInvoice invoice) {
@@ -283,11 +260,11 @@ fw::Task<void> InvoiceDetailPane::approve(InvoiceDetailPane* self, fw::LifetimeT
   const std::optional<std::string> note = co_await std::move(asking);
   if (!alive || !note) co_return;
   self->setBusy(true);
-  std::shared_ptr<OfficeApi> api = self->container_->read(officeApiProvider);
+  std::shared_ptr<OfficeApi> api = self->container_.read(officeApiProvider);
   const std::optional<std::string> sent = note->empty() ? std::nullopt : note;
   const std::string id = self->id_;
   fw::Task<bool> running = runOnlineAction(
-      *self, *self->container_, [api, id, sent] { return approveNow(api, id, sent); }, "offInvoiceApproved");
+      *self, self->container_, [api, id, sent] { return approveNow(api, id, sent); }, "offInvoiceApproved");
   co_await std::move(running);
   if (!alive) co_return;
   self->setBusy(false);
@@ -297,7 +274,7 @@ fw::Task<void> InvoiceDetailPane::approve(InvoiceDetailPane* self, fw::LifetimeT
 fw::Task<void> InvoiceDetailPane::pay(InvoiceDetailPane* self, fw::LifetimeToken alive, SupplierInvoice invoice) {
   auto* host = fw::ui::WindowHost::of(*self);
   if (!host) co_return;
-  auto& dialog = *Gtk::make_managed<PayDialog>(*self->container_, *self, std::move(invoice));
+  auto& dialog = *Gtk::make_managed<PayDialog>(self->container_, *self, std::move(invoice));
   host->openModal(dialog);
   fw::Task<std::any> closing = modalClosed(dialog);
   const std::any answer = co_await std::move(closing);

@@ -16,6 +16,7 @@
 
 #include "components/office/date_field.h"
 #include "components/office/office_form_dialog.h"
+#include "components/office/office_record_pane.h"
 #include "data/office/office_api.h"
 
 namespace fw {
@@ -43,34 +44,26 @@ InvoiceMatchView invoiceMatchView(const std::string& language, const SupplierInv
 // Widget names: invoice-pane, invoice-heading, invoice-supplier-name, invoice-total,
 // invoice-match (and -text), invoice-approve, invoice-pay, invoice-online-note,
 // invoice-open-order, invoice-payment; the loading, error and attachment views' own.
-class InvoiceDetailPane : public Gtk::Box {
+class InvoiceDetailPane : public OfficeRecordPane {
  public:
   InvoiceDetailPane(fw::ProviderContainer& container, fw::Router& router, std::string id);
 
   bool busy() const { return busy_; }
-  const std::string& id() const { return id_; }
 
  private:
-  void build();
+  void build() override;
   void showInvoice(const Cached<InvoiceDetail>& detail, bool mayManage);
   void setBusy(bool busy);
   void refresh();
   static fw::Task<void> approve(InvoiceDetailPane* self, fw::LifetimeToken alive, SupplierInvoice invoice);
   static fw::Task<void> pay(InvoiceDetailPane* self, fw::LifetimeToken alive, SupplierInvoice invoice);
 
-  fw::ProviderContainer* container_;
   fw::Router* router_;
-  std::string id_;
-  std::string language_;
-  std::string zone_;  // the organisation's, for its days and times
   bool busy_ = false;
   bool cached_ = false;
   Gtk::Widget* approve_ = nullptr;
   Gtk::Widget* pay_ = nullptr;
-  Gtk::ScrolledWindow scroller_;
-  Gtk::Box column_{Gtk::ORIENTATION_VERTICAL, 12};
   fw::Lifetime lifetime_;
-  fw::WidgetRef ref_;
 };
 
 // The payment of an approved invoice: the day paid (today at first), the method

@@ -277,10 +277,8 @@ fw::Task<std::optional<std::string>> openInvoiceForm(Gtk::Widget& context, fw::P
   if (!host) throw std::logic_error("openInvoiceForm: the opening widget is not inside a window host");
   auto& dialog = *Gtk::make_managed<InvoiceFormDialog>(container, context, std::move(params));
   host->openModal(dialog);
-  fw::Task<std::any> closing = modalClosed(dialog);
-  const std::any answer = co_await std::move(closing);
-  if (const auto* id = std::any_cast<std::string>(&answer)) co_return *id;
-  co_return std::nullopt;
+  fw::Task<std::optional<std::string>> closing = closedWithId(dialog);
+  co_return co_await std::move(closing);
 }
 
 }  // namespace app::office

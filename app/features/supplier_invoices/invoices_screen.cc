@@ -11,6 +11,8 @@
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "base/time/rtl_text.h"
+#include "components/office/office_list_setup.h"
+#include "components/office/office_status_row.h"
 #include "components/supply/status_pill.h"
 #include "components/supply/supply_actions.h"
 #include "components/supply/supply_tiles.h"
@@ -37,23 +39,13 @@ using InvoicesById = std::map<std::string, SupplierInvoice>;
 
 OfficeListFrame::Setup invoicesSetup(fw::ProviderContainer& container, fw::Router& router, const std::string& language,
                                      OfficeInvoicesScreen* screen) {
-  OfficeListFrame::Setup setup;
-  setup.name = "office-invoices";
-  setup.titleKey = "offInvoicesTitle";
-  setup.searchHintKey = "offInvoiceSearch";
-  setup.emptyKey = "offInvoicesEmpty";
-  OfficeListFrame::Filter status{"status", "", {{"", tr("offAllStatuses", language)}}, false};
-  for (const std::string& s : invoiceStatuses())
-    status.options.emplace_back(s, supply::statusLabel(language, "offInv_", s));
-  setup.filters.push_back(std::move(status));
+  OfficeListFrame::Setup setup =
+      officeListSetup("office-invoices", "offInvoicesTitle", "offInvoiceSearch", "offInvoicesEmpty");
+  setup.filters.push_back(
+      officeChoiceFilter("status", tr("offAllStatuses", language), invoiceStatuses(),
+                         [&](const std::string& s) { return supply::statusLabel(language, "offInv_", s); }));
   setup.chips.push_back({"overdue", tr("offOverdueOnly", language), false});
-  OfficeListFrame::Create create;
-  create.glyph = fw::ui::lucide::plus;
-  create.barLabelKey = "offInvoiceNew";
-  create.listLabelKey = "offInvoiceNew";
-  create.allowed = [](fw::Ref& ref) { return supply::holdsAny(ref, {"purchasing.invoices.manage"}); };
-  create.run = [screen] { screen->create(); };
-  setup.create = std::move(create);
+  setup.create = officeNewAction("offInvoiceNew", "purchasing.invoices.manage", [screen] { screen->create(); });
   auto loadedInvoices = std::make_shared<InvoicesById>();
   setup.watchRows = [loadedInvoices](fw::Ref& ref, const std::string& lang) {
     const auto loaded = ref.watch(officeInvoicesProvider);
@@ -72,17 +64,11 @@ OfficeListFrame::Setup invoicesSetup(fw::ProviderContainer& container, fw::Route
       if (const auto found = loadedInvoices->find(id); found != loadedInvoices->end()) shown.push_back(found->second);
     const std::string amount = supply::formatDzd(unpaidTotal(shown));
     // the amount keeps its own order after the Arabic text
-    return supply::trArgs(language, "offOpenTotal", {{"amount", language == "ar" ? isolateLeftToRight(amount) : amount}});
+    return supply::trArgs(language, "offOpenTotal",
+                          {{"amount", language == "ar" ? isolateLeftToRight(amount) : amount}});
   };
-  fw::ProviderContainer* containerRef = &container;
-  fw::Router* routerRef = &router;
-  setup.pane = [containerRef, routerRef](const std::string& id) -> Gtk::Widget* {
-    return Gtk::make_managed<InvoiceDetailPane>(*containerRef, *routerRef, id);
-  };
-  setup.refresh = [containerRef](const std::optional<std::string>& selected) {
-    containerRef->invalidate(officeInvoicesProvider);
-    if (selected) containerRef->invalidate(officeInvoiceProvider(*selected));
-  };
+  setup.pane = officePaneOf<InvoiceDetailPane>(container, router);
+  setup.refresh = officeRefresh(container, officeInvoicesProvider, officeInvoiceProvider);
   return setup;
 }
 
@@ -98,20 +84,13 @@ OfficeListRow invoiceListRow(const SupplierInvoice& invoice, const std::string& 
   const bool overdue = invoice.isOverdue(now);
   row.values["overdue"] = overdue ? "1" : "0";
   row.body = [invoice, zone, language, overdue]() -> Gtk::Widget* {
-    auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
-    auto& top = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-    top.pack_start(supply::clippedLabel(invoice.invoiceNumber, 1, "font-weight: 700;"), Gtk::PACK_EXPAND_WIDGET);
-    top.pack_start(*Gtk::make_managed<supply::StatusPill>(language, "offInv_", invoice.status), Gtk::PACK_SHRINK);
-    column.pack_start(top, Gtk::PACK_SHRINK);
-    Gtk::Label& second = supply::clippedLabel(
-        officeJoined(
-            {invoice.supplierName.value_or("—"), invoice.orderNumber.value_or(""),
-             supply::formatDzd(invoice.totalAmount),
-             invoice.dueDate ? tr("offDue", language) + " " + supply::formatDay(invoice.dueDate, zone, language) : ""}),
-        2, overdue ? kOverdueRed : kGrey);
-    second.set_name("office-invoices-row-" + invoice.id + "-due");
-    column.pack_start(second, Gtk::PACK_SHRINK);
-    return &column;
+    const std::string facts = officeJoined(
+        {invoice.supplierName.value_or("—"), invoice.orderNumber.value_or(""), supply::formatDzd(invoice.totalAmount),
+         invoice.dueDate ? tr("offDue", language) + " " + supply::formatDay(invoice.dueDate, zone, language) : ""});
+    const OfficeStatusRow body = officeStatusRow(invoice.invoiceNumber, facts, language, "offInv_", invoice.status,
+                                                 overdue ? kOverdueRed : kGrey);
+    body.facts->set_name("office-invoices-row-" + invoice.id + "-due");
+    return body.column;
   };
   return row;
 }

@@ -25,13 +25,13 @@
 #include "base/i18n/tr.h"
 #include "base/time/rtl_text.h"
 #include "components/fixed_style.h"
-#include "components/live_loading.h"
 #include "components/modal_closed.h"
 #include "components/more_details.h"
 #include "components/office/cached_banner.h"
 #include "components/office/date_field.h"
 #include "components/office/fact.h"
 #include "components/office/office_conflict_dialog.h"
+#include "components/office/office_list_frame.h"
 #include "components/office/office_note.h"
 #include "components/office/office_pane_head.h"
 #include "components/office/office_row_card.h"
@@ -40,7 +40,6 @@
 #include "components/supply/status_pill.h"
 #include "components/supply/supply_actions.h"
 #include "components/supply/supply_tiles.h"
-#include "components/supply/supply_views.h"
 #include "data/office/office_providers.h"
 #include "data/office/office_saves.h"
 #include "data/orgs/org_providers.h"
@@ -58,16 +57,6 @@ constexpr const char* kNone = "—";
 constexpr const char* kGreen = "#16A34A";
 constexpr const char* kRed = "#DC3545";
 constexpr std::size_t kShortestReason = 3;
-
-std::string joined(const std::vector<std::string>& parts) {
-  std::string text;
-  for (const std::string& part : parts) {
-    if (part.empty()) continue;
-    if (!text.empty()) text += " · ";
-    text += part;
-  }
-  return text;
-}
 
 // A value in the pane's markup: bold and/or in a colour that carries a state.
 Gtk::Label& valueLabel(const std::string& name, const std::string& text, bool bold, const char* color = nullptr,
@@ -137,18 +126,8 @@ fw::Task<void> createNow(std::shared_ptr<OfficeApi> api, fw::Json body, std::str
 }  // namespace
 
 QuoteRequestPane::QuoteRequestPane(fw::ProviderContainer& container, fw::Router& router, std::string id)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
-      container_(container),
-      router_(router),
-      id_(std::move(id)),
-      ref_(container, [this] { build(); }),
-      width_(*this, [this](int width) {
-        if (compact_ >= 0 && (compact_ == 1) != isOfficeCompactWidth(width)) ref_.rebuild();
-      }) {
-  set_name("quote-pane");
-  pack_start(body_, Gtk::PACK_EXPAND_WIDGET);
-  show_all_children();
-  ref_.rebuild();
+    : OfficeRecordPane(container, std::move(id), "quote-pane"), router_(router) {
+  start();
 }
 
 std::optional<Glib::DateTime> QuoteRequestPane::proposedExpected(const SupplierQuote& quote,
@@ -168,20 +147,12 @@ void QuoteRequestPane::setBusy(bool busy) {
 }
 
 void QuoteRequestPane::build() {
-  language_ = ref_.watch(localeProvider);
-  zone_ = ref_.watch(orgTimezoneProvider);
   const auto loaded = ref_.watch(officeQuoteRequestProvider(id_));
   // Watched here so that a change of rights rebuilds the pane.
   supply::holdsAny(ref_, {"purchasing.manage", "purchasing.quotes.manage"});
-  if (loaded.hasError() && !loaded.isLoading()) {
-    fw::logFailure(kLogPrefix, "the request did not load", loaded.exception());
+  if (!holdsRecord(loaded, kLogPrefix, "the request", [this] { refresh(); })) {
     shown_.reset();
-    return body_.display(
-        *Gtk::make_managed<supply::SupplyErrorView>(language_, loaded.exception(), [this] { refresh(); }));
-  }
-  if (!loaded.hasValue()) {
-    shown_.reset();
-    return body_.display(*Gtk::make_managed<LiveLoading>(container_));
+    return;
   }
   showDetail(loaded.requireValue());
 }
@@ -193,8 +164,7 @@ void QuoteRequestPane::showDetail(const Cached<QuoteRequestDetail>& cached) {
   const bool manage = supply::holdsAny(ref_, {"purchasing.manage", "purchasing.quotes.manage"});
   const bool mayOrder = supply::holdsAny(ref_, {"purchasing.manage"});
   actionable_ = request.status == "approved" && !cached.cachedAt;
-  const bool compact = isOfficeCompact(*this);
-  compact_ = compact ? 1 : 0;
+  const bool compact = compactNow();
   const std::string requestId = request.id.empty() ? id_ : request.id;
   mayOpenOrders_ = canOpenRoute(ref_, "/supply/orders");
 
@@ -205,7 +175,7 @@ void QuoteRequestPane::showDetail(const Cached<QuoteRequestDetail>& cached) {
   column.pack_start(officePaneHead("quote-pane-number", request.number, language_, "supSt_", request.status),
                     Gtk::PACK_SHRINK);
   auto& subtitle = supply::clippedLabel(
-      joined(
+      officeJoined(
           {supply::departmentLabel(language_, request.department), request.requesterName.value_or(""),
            tr("supEstimatedTotal", language_) + " " + isolateLeftToRight(supply::formatDzd(request.estimatedTotal))}),
       2, "color: #6B7280;");
@@ -330,11 +300,7 @@ void QuoteRequestPane::showDetail(const Cached<QuoteRequestDetail>& cached) {
     }
   }
 
-  auto& scroller = *Gtk::make_managed<Gtk::ScrolledWindow>();
-  scroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  scroller.add(column);
-  scroller.show_all();
-  body_.display(scroller);
+  showColumn(column);
 }
 
 Gtk::Widget* QuoteRequestPane::chooseButton(const SupplierQuote& quote, bool table) {

@@ -3,15 +3,12 @@
 #include <async/lifetime.h>
 #include <async/task.h>
 #include <glibmm/datetime.h>
-#include <gtkmm/box.h>
-#include <state/widget_ref.h>
 
 #include <map>
 #include <optional>
 #include <string>
 
-#include "components/office/office_width.h"
-#include "components/view_slot.h"
+#include "components/office/office_record_pane.h"
 #include "data/office/office_api.h"
 
 namespace fw {
@@ -42,11 +39,10 @@ namespace app::office {
 // -reference, -choose, -order; quote-selection-reason, quote-last-compared,
 // quote-online-note, quote-order-<order id>; the order confirmation quote-order-confirm
 // with quote-order-expected, cancel and confirm.
-class QuoteRequestPane : public Gtk::Box {
+class QuoteRequestPane : public OfficeRecordPane {
  public:
   QuoteRequestPane(fw::ProviderContainer& container, fw::Router& router, std::string id);
 
-  const std::string& id() const { return id_; }
   bool busy() const { return busy_; }
 
   void refresh();
@@ -60,7 +56,7 @@ class QuoteRequestPane : public Gtk::Box {
   static std::optional<Glib::DateTime> proposedExpected(const SupplierQuote& quote, const Glib::DateTime& now);
 
  private:
-  void build();
+  void build() override;
   void showDetail(const Cached<QuoteRequestDetail>& cached);
   Gtk::Widget& quoteCards(const QuoteRequestDetail& detail, bool manage, bool order);
   Gtk::Widget& quoteTable(const QuoteRequestDetail& detail, bool manage, bool order);
@@ -72,22 +68,14 @@ class QuoteRequestPane : public Gtk::Box {
   static fw::Task<void> choosing(QuoteRequestPane* self, fw::LifetimeToken alive, SupplierQuote quote);
   static fw::Task<void> ordering(QuoteRequestPane* self, fw::LifetimeToken alive, SupplierQuote quote);
 
-  fw::ProviderContainer& container_;
   fw::Router& router_;
-  const std::string id_;
-  std::string language_;
-  std::string zone_;  // the organisation's, for its days and times
-  ViewSlot body_;
   bool busy_ = false;
   bool actionable_ = false;
   bool mayOpenOrders_ = false;
-  int compact_ = -1;
   std::optional<QuoteRequestDetail> shown_;
   // The key holder of the order made from each quote, by quote id, until one is created.
   std::map<std::string, IdempotencyKeys> orderKeys_;
-  fw::WidgetRef ref_;
   fw::Lifetime lifetime_;
-  OfficeWidthWatch width_;
 };
 
 }  // namespace app::office

@@ -7,6 +7,8 @@
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "base/time/rtl_text.h"
+#include "components/office/office_list_frame.h"
+#include "components/office/office_list_setup.h"
 #include "components/supply/supply_tiles.h"
 #include "data/office/office_providers.h"
 #include "data/orgs/org_providers.h"
@@ -20,40 +22,13 @@ namespace {
 
 constexpr const char* kDepartments[] = {"workshop", "plant", "fleet", "office", "other"};
 
-std::string joined(const std::vector<std::string>& parts) {
-  std::string text;
-  for (const std::string& part : parts) {
-    if (part.empty()) continue;
-    if (!text.empty()) text += " · ";
-    text += part;
-  }
-  return text;
-}
-
 OfficeListFrame::Setup quotesSetup(fw::ProviderContainer& container, fw::Router& router, const std::string& language) {
-  OfficeListFrame::Setup setup;
-  setup.name = "office-quotes";
-  setup.titleKey = "offQuotesTitle";
-  setup.searchHintKey = "offQuoteSearch";
-  setup.emptyKey = "offQuotesEmpty";
-  OfficeListFrame::Filter department{"department", "", {{"", tr("offAllDepartments", language)}}, false};
-  for (const char* d : kDepartments) department.options.emplace_back(d, supply::departmentLabel(language, d));
-  setup.filters.push_back(std::move(department));
-  fw::ProviderContainer* containerRef = &container;
-  fw::Router* routerRef = &router;
-  setup.watchRows = [](fw::Ref& ref, const std::string& lang) {
-    const std::string zone = ref.watch(orgTimezoneProvider);
-    return officeLoaded(ref.watch(officeQuoteRequestsProvider), [&](const supply::PurchaseRequest& request) {
-      return quoteRequestListRow(request, zone, lang);
-    });
-  };
-  setup.pane = [containerRef, routerRef](const std::string& id) -> Gtk::Widget* {
-    return Gtk::make_managed<QuoteRequestPane>(*containerRef, *routerRef, id);
-  };
-  setup.refresh = [containerRef](const std::optional<std::string>& selected) {
-    containerRef->invalidate(officeQuoteRequestsProvider);
-    if (selected) containerRef->invalidate(officeQuoteRequestProvider(*selected));
-  };
+  OfficeListFrame::Setup setup = officeListSetup("office-quotes", "offQuotesTitle", "offQuoteSearch", "offQuotesEmpty");
+  setup.filters.push_back(officeChoiceFilter("department", tr("offAllDepartments", language), kDepartments,
+                                             [&](const char* d) { return supply::departmentLabel(language, d); }));
+  setup.watchRows = officeZonedRows(officeQuoteRequestsProvider, &quoteRequestListRow);
+  setup.pane = officePaneOf<QuoteRequestPane>(container, router);
+  setup.refresh = officeRefresh(container, officeQuoteRequestsProvider, officeQuoteRequestProvider);
   return setup;
 }
 
@@ -73,11 +48,11 @@ OfficeListRow quoteRequestListRow(const supply::PurchaseRequest& request, const 
                       Gtk::PACK_SHRINK);
     column.pack_start(
         supply::clippedLabel(
-            joined({supply::departmentLabel(language, request.department), request.requesterName.value_or(""),
-                    isolateLeftToRight(supply::formatDzd(request.estimatedTotal)),
-                    request.neededBy
-                        ? tr("supNeededBy", language) + " " + supply::formatDay(request.neededBy, zone, language)
-                        : ""}),
+            officeJoined({supply::departmentLabel(language, request.department), request.requesterName.value_or(""),
+                          isolateLeftToRight(supply::formatDzd(request.estimatedTotal)),
+                          request.neededBy
+                              ? tr("supNeededBy", language) + " " + supply::formatDay(request.neededBy, zone, language)
+                              : ""}),
             2, "color: #6B7280;"),
         Gtk::PACK_SHRINK);
     return &column;

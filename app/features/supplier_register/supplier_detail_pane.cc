@@ -49,48 +49,25 @@ Fact& fact(const std::string& label, const std::optional<std::string>& value) {
 }  // namespace
 
 SupplierDetailPane::SupplierDetailPane(fw::ProviderContainer& container, fw::Router&, std::string id)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
-      container_(&container),
-      id_(std::move(id)),
-      language_(container.read(localeProvider)),
-      zone_(container.read(orgTimezoneProvider)),
-      ref_(container, [this] { build(); }) {
-  set_name("supplier-pane");
-  scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  column_.set_margin_start(16);
-  column_.set_margin_end(16);
-  column_.set_margin_top(16);
-  column_.set_margin_bottom(24);
-  scroller_.add(column_);
-  pack_start(scroller_, Gtk::PACK_EXPAND_WIDGET);
-  ref_.rebuild();
-  show_all();
+    : OfficeRecordPane(container, std::move(id), "supplier-pane") {
+  start();
 }
 
 void SupplierDetailPane::build() {
   const auto detail = ref_.watch(officeSupplierProvider(id_));
   const bool mayManage = ref_.watch(hasOrgPermissionProvider(std::string("purchasing.manage")));
   const bool mayEvaluate = ref_.watch(hasOrgPermissionProvider(std::string("suppliers.evaluate")));
-  for (Gtk::Widget* child : column_.get_children()) column_.remove(*child);
-  if (detail.hasValue() && !(detail.hasError() && !detail.isLoading())) {
+  if (holdsRecord(detail, "office: ", "the supplier", [this] { refresh(); }))
     showSupplier(detail.requireValue(), mayManage, mayEvaluate);
-  } else if (detail.hasError() && !detail.isLoading()) {
-    fw::logFailure("office: ", "the supplier did not load", detail.exception());
-    column_.pack_start(
-        *Gtk::make_managed<supply::SupplyErrorView>(language_, detail.exception(), [this] { refresh(); }),
-        Gtk::PACK_EXPAND_WIDGET);
-  } else {
-    column_.pack_start(*Gtk::make_managed<LiveLoading>(*container_), Gtk::PACK_EXPAND_WIDGET);
-  }
-  column_.show_all();
 }
 
 void SupplierDetailPane::showSupplier(const Cached<SupplierDetail>& detail, bool mayManage, bool mayEvaluate) {
+  Gtk::Box& column = paddedColumn(8);
   const Supplier& s = detail.data.supplier;
   Supplier supplier = s;
   if (supplier.id.empty()) supplier.id = id_;
   loaded_ = supplier;
-  column_.pack_start(*Gtk::make_managed<CachedBanner>(language_, zone_, detail.cachedAt), Gtk::PACK_SHRINK);
+  column.pack_start(*Gtk::make_managed<CachedBanner>(language_, zone_, detail.cachedAt), Gtk::PACK_SHRINK);
 
   auto& heading = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
   heading.set_name("supplier-heading");
@@ -110,7 +87,7 @@ void SupplierDetailPane::showSupplier(const Cached<SupplierDetail>& detail, bool
     heading.pack_start(chip, Gtk::PACK_SHRINK);
   }
   if (s.rating) heading.pack_start(*Gtk::make_managed<SupplierRating>(*s.rating, language_), Gtk::PACK_SHRINK);
-  column_.pack_start(heading, Gtk::PACK_SHRINK);
+  column.pack_start(heading, Gtk::PACK_SHRINK);
 
   // The actions, none of them while the toggle runs.
   const auto when = [this](std::function<void()> run) -> std::function<void()> {
@@ -134,12 +111,12 @@ void SupplierDetailPane::showSupplier(const Cached<SupplierDetail>& detail, bool
   } else if (mayEvaluate) {
     main = evaluate;
   }
-  if (main) column_.pack_start(*Gtk::make_managed<OfficeActionBar>(language_, main, others), Gtk::PACK_SHRINK);
+  if (main) column.pack_start(*Gtk::make_managed<OfficeActionBar>(language_, main, others), Gtk::PACK_SHRINK);
   const bool compact = isOfficeCompact(*this);
   if ((mayManage || mayEvaluate) && !compact) {
     auto& note = *Gtk::make_managed<OfficeNote>(tr("offEditOnlineOnly", language_));
     note.set_name("supplier-online-note");
-    column_.pack_start(note, Gtk::PACK_SHRINK);
+    column.pack_start(note, Gtk::PACK_SHRINK);
   }
 
   const auto identity = [&] {
@@ -151,22 +128,21 @@ void SupplierDetailPane::showSupplier(const Cached<SupplierDetail>& detail, bool
     box.pack_start(fact(tr("offRegistry", language_), s.registryNumber), Gtk::PACK_SHRINK);
     box.pack_start(fact(tr("offCategories", language_), supplierCategoryLabels(language_, s.categories)),
                    Gtk::PACK_SHRINK);
-    column_.pack_start(*Gtk::make_managed<OfficeMoreInfo>(language_, std::vector<Gtk::Widget*>{&box}),
-                       Gtk::PACK_SHRINK);
+    column.pack_start(*Gtk::make_managed<OfficeMoreInfo>(language_, std::vector<Gtk::Widget*>{&box}), Gtk::PACK_SHRINK);
   };
   if (!compact) identity();
 
-  column_.pack_start(*Gtk::make_managed<SectionTitle>(tr("offContact", language_)), Gtk::PACK_SHRINK);
-  column_.pack_start(fact(tr("offContactName", language_), s.contactName), Gtk::PACK_SHRINK);
-  column_.pack_start(fact(tr("offPhone", language_), s.phone), Gtk::PACK_SHRINK);
-  column_.pack_start(fact(tr("offEmail", language_), s.email), Gtk::PACK_SHRINK);
-  column_.pack_start(fact(tr("offAddress", language_), s.address), Gtk::PACK_SHRINK);
-  column_.pack_start(fact(tr("offPaymentTerms", language_),
-                          s.paymentTermsDays ? std::optional(supply::trArgs(
-                                                   language_, "offDaysN", {{"n", std::to_string(*s.paymentTermsDays)}}))
-                                             : std::nullopt),
-                     Gtk::PACK_SHRINK);
-  if (s.notes) column_.pack_start(fact(tr("offNotes", language_), s.notes), Gtk::PACK_SHRINK);
+  column.pack_start(*Gtk::make_managed<SectionTitle>(tr("offContact", language_)), Gtk::PACK_SHRINK);
+  column.pack_start(fact(tr("offContactName", language_), s.contactName), Gtk::PACK_SHRINK);
+  column.pack_start(fact(tr("offPhone", language_), s.phone), Gtk::PACK_SHRINK);
+  column.pack_start(fact(tr("offEmail", language_), s.email), Gtk::PACK_SHRINK);
+  column.pack_start(fact(tr("offAddress", language_), s.address), Gtk::PACK_SHRINK);
+  column.pack_start(fact(tr("offPaymentTerms", language_),
+                         s.paymentTermsDays ? std::optional(supply::trArgs(
+                                                  language_, "offDaysN", {{"n", std::to_string(*s.paymentTermsDays)}}))
+                                            : std::nullopt),
+                    Gtk::PACK_SHRINK);
+  if (s.notes) column.pack_start(fact(tr("offNotes", language_), s.notes), Gtk::PACK_SHRINK);
 
   const SupplierStats& stats = detail.data.stats;
   auto& statsBox = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
@@ -179,7 +155,7 @@ void SupplierDetailPane::showSupplier(const Cached<SupplierDetail>& detail, bool
   statsBox.pack_start(fact(tr("offStatTotal", language_),
                            stats.totalOrdered ? std::optional(supply::formatDzd(*stats.totalOrdered)) : std::nullopt),
                       Gtk::PACK_SHRINK);
-  column_.pack_start(statsBox, Gtk::PACK_SHRINK);
+  column.pack_start(statsBox, Gtk::PACK_SHRINK);
 
   auto& evaluations = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
   evaluations.set_name("supplier-evaluations");
@@ -215,13 +191,14 @@ void SupplierDetailPane::showSupplier(const Cached<SupplierDetail>& detail, bool
     row.pack_start(texts, Gtk::PACK_EXPAND_WIDGET);
     evaluations.pack_start(row, Gtk::PACK_SHRINK);
   }
-  column_.pack_start(evaluations, Gtk::PACK_SHRINK);
+  column.pack_start(evaluations, Gtk::PACK_SHRINK);
   if (compact) identity();
+  showColumn(column);
 }
 
 void SupplierDetailPane::refresh() {
-  container_->invalidate(officeSupplierProvider(id_));
-  container_->invalidate(officeSuppliersProvider);
+  container_.invalidate(officeSupplierProvider(id_));
+  container_.invalidate(officeSuppliersProvider);
 }
 
 void SupplierDetailPane::toggleActive() {
@@ -232,7 +209,7 @@ void SupplierDetailPane::toggleActive() {
 fw::Task<void> SupplierDetailPane::toggling(SupplierDetailPane* self, fw::LifetimeToken alive, Supplier supplier) {
   self->busy_ = true;
   self->ref_.rebuild();
-  std::shared_ptr<OfficeApi> api = self->container_->read(officeApiProvider);
+  std::shared_ptr<OfficeApi> api = self->container_.read(officeApiProvider);
   IdempotencyKeys keys;  // this one action's
   fw::Json body{{"isActive", !supplier.isActive}, {"expectedVersion", supplier.version}};
   bool saved = false;
@@ -252,7 +229,7 @@ fw::Task<void> SupplierDetailPane::toggling(SupplierDetailPane* self, fw::Lifeti
     }
     ConflictChoice choice = ConflictChoice::none;
     try {
-      fw::Task<ConflictChoice> asking = resolveSaveError(*self, *self->container_, failure);
+      fw::Task<ConflictChoice> asking = resolveSaveError(*self, self->container_, failure);
       choice = co_await std::move(asking);
     } catch (...) {
       if (!alive) co_return;
@@ -273,13 +250,13 @@ fw::Task<void> SupplierDetailPane::toggling(SupplierDetailPane* self, fw::Lifeti
 }
 
 fw::Task<void> SupplierDetailPane::editing(SupplierDetailPane* self, fw::LifetimeToken alive, Supplier supplier) {
-  fw::Task<std::optional<std::string>> opening = openSupplierForm(*self, *self->container_, std::move(supplier));
+  fw::Task<std::optional<std::string>> opening = openSupplierForm(*self, self->container_, std::move(supplier));
   const std::optional<std::string> result = co_await std::move(opening);
   if (alive && result) self->refresh();
 }
 
 fw::Task<void> SupplierDetailPane::evaluating(SupplierDetailPane* self, fw::LifetimeToken alive, Supplier supplier) {
-  fw::Task<bool> opening = openEvaluation(*self, *self->container_, std::move(supplier));
+  fw::Task<bool> opening = openEvaluation(*self, self->container_, std::move(supplier));
   const bool saved = co_await std::move(opening);
   if (alive && saved) self->refresh();
 }

@@ -2,12 +2,10 @@
 
 #include <async/lifetime.h>
 #include <async/task.h>
-#include <gtkmm/box.h>
-#include <gtkmm/scrolledwindow.h>
-#include <state/widget_ref.h>
 
 #include <string>
 
+#include "components/office/office_record_pane.h"
 #include "data/office/office_api.h"
 
 namespace fw {
@@ -26,32 +24,24 @@ namespace app::office {
 // Widget names: supplier-pane, supplier-heading, supplier-inactive, supplier-online-note,
 // supplier-stats, supplier-evaluations, supplier-evaluation-<i>; the action bar's own
 // (office-main-action, office-action-<i>); the loading and error views' own.
-class SupplierDetailPane : public Gtk::Box {
+class SupplierDetailPane : public OfficeRecordPane {
  public:
   SupplierDetailPane(fw::ProviderContainer& container, fw::Router& router, std::string id);
 
   bool busy() const { return busy_; }
-  const std::string& id() const { return id_; }
   void toggleActive();
 
  private:
-  void build();
+  void build() override;
   void showSupplier(const Cached<SupplierDetail>& detail, bool mayManage, bool mayEvaluate);
   void refresh();
   static fw::Task<void> toggling(SupplierDetailPane* self, fw::LifetimeToken alive, Supplier supplier);
   static fw::Task<void> editing(SupplierDetailPane* self, fw::LifetimeToken alive, Supplier supplier);
   static fw::Task<void> evaluating(SupplierDetailPane* self, fw::LifetimeToken alive, Supplier supplier);
 
-  fw::ProviderContainer* container_;
-  std::string id_;
-  std::string language_;
-  std::string zone_;  // the organisation's, for its days and times
   bool busy_ = false;
   std::optional<Supplier> loaded_;
-  Gtk::ScrolledWindow scroller_;
-  Gtk::Box column_{Gtk::ORIENTATION_VERTICAL, 8};
   fw::Lifetime lifetime_;
-  fw::WidgetRef ref_;
 };
 
 }  // namespace app::office

@@ -292,10 +292,8 @@ fw::Task<std::optional<std::string>> openSupplierForm(Gtk::Widget& context, fw::
   if (!host) throw std::logic_error("openSupplierForm: the opening widget is not inside a window host");
   auto& dialog = *Gtk::make_managed<SupplierFormDialog>(container, context, std::move(supplier));
   host->openModal(dialog);
-  fw::Task<std::any> closing = modalClosed(dialog);
-  const std::any answer = co_await std::move(closing);
-  if (const auto* id = std::any_cast<std::string>(&answer)) co_return *id;
-  co_return std::nullopt;
+  fw::Task<std::optional<std::string>> closing = closedWithId(dialog);
+  co_return co_await std::move(closing);
 }
 
 }  // namespace app::office

@@ -7,6 +7,7 @@
 
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
+#include "components/office/office_list_setup.h"
 #include "components/supply/supply_actions.h"
 #include "data/office/office_providers.h"
 #include "features/supplier_register/supplier_detail_pane.h"
@@ -17,43 +18,27 @@ namespace app::office {
 
 namespace {
 
-OfficeListFrame::Setup suppliersSetup(fw::ProviderContainer& container, fw::Router& router,
-                                      const std::string& language, OfficeSuppliersScreen* screen) {
-  OfficeListFrame::Setup setup;
-  setup.name = "office-suppliers";
-  setup.titleKey = "offSuppliersTitle";
-  setup.searchHintKey = "offSupplierSearch";
-  setup.emptyKey = "offSuppliersEmpty";
+OfficeListFrame::Setup suppliersSetup(fw::ProviderContainer& container, fw::Router& router, const std::string& language,
+                                      OfficeSuppliersScreen* screen) {
+  OfficeListFrame::Setup setup =
+      officeListSetup("office-suppliers", "offSuppliersTitle", "offSupplierSearch", "offSuppliersEmpty");
   setup.filters.push_back({"status",
                            "active",
                            {{"active", tr("offActiveOnly", language)},
                             {"inactive", tr("offInactiveOnly", language)},
                             {"all", tr("offAll", language)}},
                            false});
-  OfficeListFrame::Filter category{"category", "", {{"", tr("offAllCategories", language)}}, false};
-  for (const std::string& code : supplierCategoryCodes()) category.options.emplace_back(code, tr("offSupCat_" + code, language));
-  setup.filters.push_back(std::move(category));
+  setup.filters.push_back(
+      officeChoiceFilter("category", tr("offAllCategories", language), supplierCategoryCodes(),
+                         [&](const std::string& code) { return tr("offSupCat_" + code, language); }));
   setup.draftsKind = "supplier";
-  OfficeListFrame::Create create;
-  create.glyph = fw::ui::lucide::plus;
-  create.barLabelKey = "offSupplierNew";
-  create.listLabelKey = "offSupplierNew";
-  create.allowed = [](fw::Ref& ref) { return supply::holdsAny(ref, {"purchasing.manage"}); };
-  create.run = [screen] { screen->create(); };
-  setup.create = std::move(create);
-  fw::ProviderContainer* containerRef = &container;
-  fw::Router* routerRef = &router;
+  setup.create = officeNewAction("offSupplierNew", "purchasing.manage", [screen] { screen->create(); });
   setup.watchRows = [](fw::Ref& ref, const std::string& lang) {
-    return officeLoaded(ref.watch(officeSuppliersProvider), [&](const Supplier& supplier) { return supplierListRow(supplier, lang); });
+    return officeLoaded(ref.watch(officeSuppliersProvider),
+                        [&](const Supplier& supplier) { return supplierListRow(supplier, lang); });
   };
-  setup.pane = [containerRef, routerRef](const std::string& id) -> Gtk::Widget* {
-    return Gtk::make_managed<SupplierDetailPane>(*containerRef, *routerRef, id);
-  };
-  setup.refresh = [containerRef](const std::optional<std::string>& selected) {
-    containerRef->invalidate(officeSuppliersProvider);
-    containerRef->invalidate(officeDraftsProvider);
-    if (selected) containerRef->invalidate(officeSupplierProvider(*selected));
-  };
+  setup.pane = officePaneOf<SupplierDetailPane>(container, router);
+  setup.refresh = officeRefresh(container, officeSuppliersProvider, officeSupplierProvider, WithDrafts::yes);
   return setup;
 }
 

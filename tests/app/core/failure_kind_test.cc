@@ -1,16 +1,20 @@
 #include <async/cancelled_error.h>
+#include <async/run_sync.h>
 #include <gtest/gtest.h>
 #include <http/http_exception.h>
 #include <json/format_error.h>
+#include <log/debug_log.h>
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "base/api/api_failure.h"
+#include "base/api/best_effort.h"
 #include "base/api/failure_kind.h"
 #include "data/concrete/domain/delivery_failure.h"
 #include "data/missions/mission_failure.h"
@@ -131,3 +135,37 @@ TEST(ClassifyFailure, TheAnswersBodyIsKeptForTheScreensThatReadIt) {
 }
 
 }  // namespace
+
+// A best-effort step: a failure leaves one line and the caller goes on; a cancellation,
+// which is no failure, leaves none; a step that works leaves nothing either. The same for
+// a task, whose failure never reaches whoever awaits the step.
+TEST(BestEffort, AFailureLeavesOneLineAndTheCallerGoesOn) {
+  struct Case {
+    const char* name;
+    std::function<void()> step;
+    std::size_t lines;
+  };
+  const std::vector<Case> cases = {
+      {"works", [] {}, 0},
+      {"fails", [] { throw std::runtime_error("disk full"); }, 1},
+      {"refused", [] { throw answered(500, "{}"); }, 1},
+      {"cancelled", [] { throw fw::CancelledError(); }, 0},
+      {"not a std::exception", [] { throw 7; }, 1},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines;
+    fw::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    EXPECT_NO_THROW(app::bestEffort("test: ", "the step", c.step)) << c.name;
+    const auto failingTask = [](std::function<void()> step) -> fw::Task<int> {
+      step();
+      co_return 1;
+    };
+    EXPECT_NO_THROW(fw::runSync(app::bestEffort("test: ", "the task", failingTask(c.step)))) << c.name;
+    fw::setLogSink({});
+    ASSERT_EQ(lines.size(), 2 * c.lines) << c.name;
+    if (c.lines) {
+      EXPECT_EQ(lines[0].rfind("test: the step", 0), 0u) << lines[0];
+      EXPECT_EQ(lines[1].rfind("test: the task", 0), 0u) << lines[1];
+    }
+  }
+}

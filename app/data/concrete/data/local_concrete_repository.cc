@@ -437,7 +437,7 @@ fw::Json nowPatch(const Parts& parts, fw::Json patch, const char* stampKey) {
 LocalConcreteRepository::LocalConcreteRepository(std::shared_ptr<LocalStore> store, std::shared_ptr<KavriApi> api,
                                                  std::shared_ptr<ConcreteRepository> remote, LocalClock clock,
                                                  ScopeReady ready)
-    : parts_{std::move(store), std::move(api), std::move(remote), std::move(clock), std::move(ready)} {}
+    : parts_{{std::move(store), std::move(remote), std::move(clock)}, std::move(api), std::move(ready)} {}
 
 fw::Task<PlanDay> LocalConcreteRepository::day(PlanDayRequest request, fw::Cancellable cancellable) {
   return dayOn(parts_, std::move(request), std::move(cancellable));

@@ -11,6 +11,7 @@
 #include "data/concrete/domain/concrete_repository.h"
 #include "data/concrete/domain/delivery_note_number.h"
 #include "data/concrete/domain/plan_totals.h"
+#include "data/local/local_first_parts.h"
 
 namespace app {
 
@@ -83,11 +84,8 @@ class LocalConcreteRepository : public ConcreteRepository {
 
   // What every operation works with, copied into each of its tasks so that a task never
   // reaches back into the repository.
-  struct Parts {
-    std::shared_ptr<LocalStore> store;
+  struct Parts : LocalFirstParts<ConcreteRepository, LocalClock> {
     std::shared_ptr<KavriApi> api;
-    std::shared_ptr<ConcreteRepository> remote;
-    LocalClock clock;
     ScopeReady ready;
   };
 
