@@ -37,29 +37,6 @@ bool isFiveCode(const std::string& code) {
 
 }  // namespace
 
-SupplierStats SupplierStats::fromJson(const fw::Json& row) {
-  SupplierStats s;
-  s.orders = fw::json::optionalTruncatedInteger(row, "orders").value_or(0);
-  s.openOrders = fw::json::optionalTruncatedInteger(row, "openOrders").value_or(0);
-  s.onTimeRate = fw::json::optionalFiniteReal(row, "onTimeRate");
-  s.acceptedRate = fw::json::optionalFiniteReal(row, "acceptedRate");
-  s.totalOrdered = fw::json::optionalFiniteReal(row, "totalOrdered");
-  return s;
-}
-
-SupplierEvaluation SupplierEvaluation::fromJson(const fw::Json& row) {
-  SupplierEvaluation e;
-  e.id = fw::json::text(row, "id");
-  e.score = fw::json::optionalFiniteReal(row, "score").value_or(0);
-  e.delivery = fw::json::optionalTruncatedInteger(row, "delivery").value_or(0);
-  e.quality = fw::json::optionalTruncatedInteger(row, "quality").value_or(0);
-  e.price = fw::json::optionalTruncatedInteger(row, "price").value_or(0);
-  e.service = fw::json::optionalTruncatedInteger(row, "service").value_or(0);
-  e.comment = fw::json::optionalTrimmedText(row, "comment");
-  e.createdAt = localInstant(row, "createdAt");
-  return e;
-}
-
 Supplier supplierOf(const fw::Json& body) {
   const fw::Json outer = fw::json::objectOrEmpty(body);
   const fw::Json& inner = fw::json::memberOrNull(outer, "supplier");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/office/office_records.h"
+#include "data/suppliers/supplier_standing.h"
 #include "json/json.h"
 
 // The supplier register's records: one supplier's detail with its delivery record and
@@ -15,28 +16,9 @@
 // its form.
 namespace app::office {
 
-struct SupplierStats {
-  std::int64_t orders = 0;
-  std::int64_t openOrders = 0;
-  std::optional<double> onTimeRate;    // a fraction
-  std::optional<double> acceptedRate;  // a fraction
-  std::optional<double> totalOrdered;  // dinars
-
-  static SupplierStats fromJson(const fw::Json& row);
-};
-
-struct SupplierEvaluation {
-  std::string id;
-  double score = 0;
-  std::int64_t delivery = 0;
-  std::int64_t quality = 0;
-  std::int64_t price = 0;
-  std::int64_t service = 0;
-  std::optional<std::string> comment;
-  std::optional<Glib::DateTime> createdAt;  // local time
-
-  static SupplierEvaluation fromJson(const fw::Json& row);
-};
+// How the supplier has served the plant and how buyers rated it, as its page shows them.
+using SupplierStats = suppliers::SupplierStats;
+using SupplierEvaluation = suppliers::SupplierEvaluation;
 
 // The supplier read: the supplier (from a non-empty "supplier" object, else the answer
 // itself), its "stats" and its "evaluations" (elements that are no object skipped).

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/suppliers/directory_records.h"
+#include "data/suppliers/supplier_standing.h"
 #include "json/json.h"
 
 // What the office knows about one supplier: its catalogue, offers, purchase history,
@@ -82,29 +83,6 @@ struct HistoryTotals {
   std::int64_t items = 0;
 
   static HistoryTotals fromJson(const fw::Json& value);
-};
-
-struct SupplierStats {
-  std::int64_t orders = 0;
-  std::int64_t openOrders = 0;
-  std::optional<double> onTimeRate;
-  std::optional<double> acceptedRate;
-  std::optional<double> totalOrdered;
-
-  static SupplierStats fromJson(const fw::Json& value);
-};
-
-struct SupplierEvaluation {
-  std::string id;
-  double score = 0;
-  std::int64_t delivery = 0;
-  std::int64_t quality = 0;
-  std::int64_t price = 0;
-  std::int64_t service = 0;
-  std::optional<std::string> comment;
-  std::optional<Glib::DateTime> createdAt;
-
-  static SupplierEvaluation fromJson(const fw::Json& row);
 };
 
 struct Supplier360 {
