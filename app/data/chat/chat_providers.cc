@@ -27,6 +27,10 @@ std::vector<DirectoryPerson> loadedDirectory(fw::Ref& ref) {
 
 }  // namespace
 
+const fw::Provider<std::shared_ptr<std::vector<std::string>>> openChatThreadsProvider([](fw::Ref&) {
+  return std::make_shared<std::vector<std::string>>();
+});
+
 const fw::Provider<std::shared_ptr<const ConversationRepository>> conversationRepositoryProvider(
     [](fw::Ref& ref) -> std::shared_ptr<const ConversationRepository> {
       // One user's repository: whatever is built over it is asked again for the next user.

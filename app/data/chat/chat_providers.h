@@ -20,6 +20,9 @@ namespace app {
 
 // The REST repository over the API client.
 extern const fw::Provider<std::shared_ptr<const ConversationRepository>> conversationRepositoryProvider;
+// The conversations open in the shell's thread screens, the most recently opened last:
+// the last one has the focus of chat alerts.
+extern const fw::Provider<std::shared_ptr<std::vector<std::string>>> openChatThreadsProvider;
 
 // An organisation's conversations, newest activity first; offline, the list as it was
 // last loaded (kept in the offline store). A failed request without such a copy is the

@@ -52,8 +52,6 @@
 
 namespace app {
 
-std::vector<std::string> ConversationThreadScreen::openThreads_;
-
 namespace {
 
 constexpr const char* kLogPrefix = "chat thread: ";
@@ -105,6 +103,7 @@ ConversationThreadScreen::ConversationThreadScreen(fw::ProviderContainer& contai
                                                    std::string conversationId, bool bubble)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
       container_(container),
+      openThreads_(container.read(openChatThreadsProvider)),
       router_(router),
       conversationId_(std::move(conversationId)),
       bubble_(bubble),
@@ -230,7 +229,7 @@ ConversationThreadScreen::ConversationThreadScreen(fw::ProviderContainer& contai
   if (!bubble_) {
     auto alerts = chatAlerts(container_);
     if (alerts) fw::spawn(alerts->dismissChatHead(conversationId_), kLogPrefix);
-    openThreads_.push_back(conversationId_);
+    openThreads_->push_back(conversationId_);
     if (alerts) fw::spawn(alerts->setChatThreadFocus(conversationId_), kLogPrefix);
   }
   state_->start();
@@ -240,10 +239,10 @@ ConversationThreadScreen::ConversationThreadScreen(fw::ProviderContainer& contai
 ConversationThreadScreen::~ConversationThreadScreen() {
   state_.reset();  // timers, subscriptions, the recorder and the player go first
   if (!bubble_) {
-    const auto at = std::find(openThreads_.begin(), openThreads_.end(), conversationId_);
-    if (at != openThreads_.end()) openThreads_.erase(at);
+    const auto at = std::find(openThreads_->begin(), openThreads_->end(), conversationId_);
+    if (at != openThreads_->end()) openThreads_->erase(at);
     std::optional<std::string> focus;
-    if (!openThreads_.empty()) focus = openThreads_.back();
+    if (!openThreads_->empty()) focus = openThreads_->back();
     if (auto alerts = chatAlerts(container_)) fw::spawn(alerts->setChatThreadFocus(focus), kLogPrefix);
   }
 }

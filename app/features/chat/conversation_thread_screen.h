@@ -48,8 +48,6 @@ class ConversationThreadScreen : public Gtk::Box {
 
   ConversationThreadState& state() { return *state_; }
   Gtk::TextView& input() { return input_; }
-  // The threads open in the shell, the most recently opened last.
-  static const std::vector<std::string>& openThreads() { return openThreads_; }
 
   // The column's width limit in a window `width` wide: 760 above 760, else none (-1).
   static int threadColumnMaxWidth(int width);
@@ -79,9 +77,8 @@ class ConversationThreadScreen : public Gtk::Box {
   std::string failureLine(const std::exception_ptr& failure, const std::string& fallbackKey) const;
   void onAllocated(Gtk::Allocation& allocation);
 
-  static std::vector<std::string> openThreads_;
-
   fw::ProviderContainer& container_;
+  std::shared_ptr<std::vector<std::string>> openThreads_;  // openChatThreadsProvider's
   fw::Router& router_;
   std::string conversationId_;
   bool bubble_;

@@ -353,12 +353,12 @@ TEST(ThreadScreen, TheFocusFollowsTheOpenThreads) {
   rig.page.pack_start(*b);
   auto* bubble = Gtk::make_managed<app::ConversationThreadScreen>(rig.h.container(), *rig.router, "C", true);
   rig.page.pack_start(*bubble);
-  EXPECT_EQ(app::ConversationThreadScreen::openThreads(), (std::vector<std::string>{"A", "B"}))
+  EXPECT_EQ((*rig.h.container().read(app::openChatThreadsProvider)), (std::vector<std::string>{"A", "B"}))
       << "a bubble takes no part";
   gtk_widget_destroy(GTK_WIDGET(b->gobj()));
-  EXPECT_EQ(app::ConversationThreadScreen::openThreads(), (std::vector<std::string>{"A"}));
+  EXPECT_EQ((*rig.h.container().read(app::openChatThreadsProvider)), (std::vector<std::string>{"A"}));
   gtk_widget_destroy(GTK_WIDGET(a->gobj()));
-  EXPECT_TRUE(app::ConversationThreadScreen::openThreads().empty());
+  EXPECT_TRUE((*rig.h.container().read(app::openChatThreadsProvider)).empty());
   gtk_widget_destroy(GTK_WIDGET(bubble->gobj()));
   testsupport::LoopbackServer::waitUntil([] { return fw::detachedTasksRunning() == 0; });
 }
@@ -452,7 +452,7 @@ TEST(ThreadScreen, ABubbleHasNeitherCallNorHelp) {
   EXPECT_FALSE(rig.shows("conv-call"));
   EXPECT_TRUE(rig.shows("conv-refresh"));
   EXPECT_TRUE(screen.state().bubble());
-  EXPECT_TRUE(app::ConversationThreadScreen::openThreads().empty()) << "no thread focus in a bubble";
+  EXPECT_TRUE((*rig.h.container().read(app::openChatThreadsProvider)).empty()) << "no thread focus in a bubble";
 }
 
 TEST(ThreadScreen, AnOlderPageKeepsTheReaderWhereTheyWere) {
