@@ -183,6 +183,13 @@ std::optional<std::int64_t> nullableTruncatedNumber(const Json& object, std::str
   return whole;
 }
 
+std::optional<double> nullableNumber(const Json& object, std::string_view key) {
+  const Json* value = member(object, key);
+  if (!value) return std::nullopt;
+  if (!value->is_number()) throw FormatError(std::string(key) + " is not a number");
+  return value->get<double>();
+}
+
 std::optional<std::int64_t> roundHalfAway(double value) {
   // std::round is defined as halves away from zero whatever the rounding mode, unlike
   // printf's or nearbyint's halves to even.

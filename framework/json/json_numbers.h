@@ -48,6 +48,10 @@ std::int64_t truncatedNumber(const Json& object, std::string_view key);
 // included) throws FormatError ("<key> is not a number"), and so does a real beyond 64
 // bits ("<key> is out of range"): for a counter that decides the reading of a whole answer.
 std::optional<std::int64_t> nullableTruncatedNumber(const Json& object, std::string_view key);
+// As optionalNumber, but a present member that is no JSON number (a text "3" included)
+// throws FormatError ("<key> is not a number"): for a value that a bridge must send as a
+// number.
+std::optional<double> nullableNumber(const Json& object, std::string_view key);
 
 // The nearest integer, halves away from zero (2.5 -> 3, -2.5 -> -3); none for a value
 // that is not finite or does not fit 64 bits.

@@ -1,5 +1,6 @@
 #include "data/fixes/native_fix.h"
 
+#include <json/format_error.h>
 #include <json/json_members.h>
 #include <json/json_numbers.h>
 
@@ -14,22 +15,19 @@ namespace app {
 namespace {
 
 // A number under `key`, none when the key is absent or null; any other kind is a type
-// failure.
+// failure of the bridge.
 std::optional<double> numberAt(const fw::Json& map, const char* key) {
-  const fw::Json* it = fw::json::member(map, key);
-  if (!it) return std::nullopt;
-  if (!it->is_number()) throw FixTypeError(std::string("fix value \"") + key + "\" is not a number");
-  return it->get<double>();
+  try {
+    return fw::json::nullableNumber(map, key);
+  } catch (const fw::FormatError& e) {
+    throw FixTypeError(std::string("fix value ") + e.what());
+  }
 }
 
+// The same, a real truncated toward zero; none for one that does not fit 64 bits.
 std::optional<std::int64_t> integerAt(const fw::Json& map, const char* key) {
-  const fw::Json* it = fw::json::member(map, key);
-  if (!it) return std::nullopt;
-  if (it->is_number_integer()) return it->get<std::int64_t>();
-  if (!it->is_number()) throw FixTypeError(std::string("fix value \"") + key + "\" is not a number");
-  const double real = it->get<double>();
-  if (!std::isfinite(real) || std::fabs(real) >= 9.2e18) return std::nullopt;
-  return static_cast<std::int64_t>(real);
+  if (!numberAt(map, key)) return std::nullopt;
+  return fw::json::optionalTruncatedNumber(map, key);
 }
 
 }  // namespace

@@ -127,4 +127,17 @@ TEST(JsonNumbers, ANullableCounterRefusesWhatIsNoNumber) {
   }
 }
 
+TEST(JsonNumbers, ANullableNumberRefusesWhatIsNoNumber) {
+  const Json answer = Json::parse(R"({"int": 4, "real": -3.5, "huge": 1e19, "none": null, "text": "3", "flag": true})");
+  EXPECT_EQ(fw::json::nullableNumber(answer, "int"), 4.0);
+  EXPECT_EQ(fw::json::nullableNumber(answer, "real"), -3.5);
+  EXPECT_EQ(fw::json::nullableNumber(answer, "huge"), 1e19);
+  EXPECT_EQ(fw::json::nullableNumber(answer, "none"), std::nullopt);
+  EXPECT_EQ(fw::json::nullableNumber(answer, "absent"), std::nullopt);
+  for (const char* key : {"text", "flag"}) {
+    SCOPED_TRACE(key);
+    EXPECT_THROW(fw::json::nullableNumber(answer, key), fw::FormatError);
+  }
+}
+
 }  // namespace
