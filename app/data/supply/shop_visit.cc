@@ -3,29 +3,19 @@
 #include <json/format_error.h>
 #include <json/json_lists.h>
 #include <json/json_members.h>
+#include <json/json_numbers.h>
 
 #include <nlohmann/json.hpp>
 
 namespace app::supply {
 
-namespace {
-
-std::optional<double> strictNumber(const fw::Json& row, const char* key) {
-  const fw::Json& value = fw::json::memberOrNull(row, key);
-  if (value.is_null()) return std::nullopt;
-  if (!value.is_number()) throw fw::FormatError(std::string(key) + " is not a number");
-  return value.get<double>();
-}
-
-}  // namespace
-
 ShopVisit ShopVisit::fromJson(const fw::Json& row) {
   ShopVisit visit;
   visit.id = fw::json::text(row, "id");
   visit.shopName = fw::json::text(row, "shopName");
-  visit.offeredPrice = strictNumber(row, "offeredPrice").value_or(0);
-  visit.latitude = strictNumber(row, "latitude");
-  visit.longitude = strictNumber(row, "longitude");
+  visit.offeredPrice = fw::json::nullableNumber(row, "offeredPrice").value_or(0);
+  visit.latitude = fw::json::nullableNumber(row, "latitude");
+  visit.longitude = fw::json::nullableNumber(row, "longitude");
   return visit;
 }
 

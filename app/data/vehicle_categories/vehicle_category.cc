@@ -7,23 +7,13 @@
 
 namespace app {
 
-namespace {
-
-std::optional<std::string> trimmedName(const fw::Json& object, std::string_view key) {
-  const std::optional<std::string> name = fw::json::optionalNonBlankString(object, key);
-  if (!name) return std::nullopt;
-  return fw::trimmedText(*name);
-}
-
-}  // namespace
-
 VehicleCategory VehicleCategory::fromJson(const fw::Json& object) {
   VehicleCategory category;
   category.id = fw::json::text(object, "id");
   category.code = fw::json::text(object, "code");
   category.nameAr = fw::json::text(object, "nameAr");
-  category.nameFr = trimmedName(object, "nameFr");
-  category.nameEn = trimmedName(object, "nameEn");
+  category.nameFr = fw::json::optionalTrimmedString(object, "nameFr");
+  category.nameEn = fw::json::optionalTrimmedString(object, "nameEn");
   category.status = fw::json::text(object, "status", "active");
   return category;
 }
